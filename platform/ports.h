@@ -1,0 +1,77 @@
+#pragma once
+// The small interfaces through which the logic reaches the outside world.
+// Each has a Qt backend (platform/qt) and a deterministic one (platform/virtual_loop).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rlwt {
+
+// Every text in the program is a byte string, passed on without conversion.
+using Bytes = std::string;
+
+// The socket handle that read notifications watch.
+using NativeSocket = int;
+
+// A periodic timer owned by the event loop. Its tick handler runs on the one thread.
+class TimerPort {
+ public:
+  virtual ~TimerPort() = default;
+  // Begins a new period: the first tick comes one full interval later.
+  // Throws EOutOfResources when the system refuses a timer.
+  virtual void start() = 0;
+  virtual void stop() = 0;
+};
+
+// Read notifications last as long as this object does.
+class ReadWatchPort {
+ public:
+  virtual ~ReadWatchPort() = default;
+};
+
+class EventLoopPort {
+ public:
+  virtual ~EventLoopPort() = default;
+  virtual std::unique_ptr<TimerPort> createTimer(std::chrono::milliseconds interval,
+                                                 std::function<void()> onTick) = 0;
+  // onReadable runs once for each time the socket has data waiting.
+  virtual std::unique_ptr<ReadWatchPort> watchRead(NativeSocket socket,
+                                                   std::function<void()> onReadable) = 0;
+};
+
+class ClockPort {
+ public:
+  virtual ~ClockPort() = default;
+  // The local wall-clock time of day: milliseconds since midnight, 0 to 86 399 999.
+  virtual std::int32_t localMsSinceMidnight() const = 0;
+};
+
+class ClipboardPort {
+ public:
+  virtual ~ClipboardPort() = default;
+  virtual void setText(const Bytes& text) = 0;
+};
+
+class ErrorBoxPort {
+ public:
+  virtual ~ErrorBoxPort() = default;
+  // Modal: returns when the user dismisses it. Events go on being handled meanwhile.
+  virtual void show(const Bytes& title, const Bytes& message) = 0;
+};
+
+// What a toolkit draws for an edit; the edit's bytes are kept by the logic (ui/controls.h).
+class EditView {
+ public:
+  virtual ~EditView() = default;
+  virtual void display(const Bytes& text) = 0;
+};
+
+class ButtonView {
+ public:
+  virtual ~ButtonView() = default;
+  virtual void setEnabled(bool enabled) = 0;
+};
+
+}  // namespace rlwt

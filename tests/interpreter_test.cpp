@@ -1,0 +1,261 @@
+// The command table through the real socket: each text's replies, state and files.
+#include <sys/stat.h>
+
+#include <limits>
+
+#include "control/messages.h"
+#include "scripts/recording_scripts.h"
+#include "tests/support/form_fixture.h"
+#include "tests/support/loopback.h"
+
+namespace rlwt::test {
+namespace {
+
+class InterpreterTest : public FormFixture {
+ protected:
+  void SetUp() override {
+    StartUp();
+    ::mkdir(dir.file("id1").c_str(), 0755);
+    form->ID1Path = dir.file("id1/");
+    form->start_button.Click();
+    console.DrainTexts();
+    errors.clear();
+  }
+  // Runs one command as a datagram and returns the console texts it sent.
+  std::vector<Bytes> Run(const Bytes& text) {
+    Receive(text);
+    return console.DrainTexts();
+  }
+  Bytes Script(const char* name) { return ReadFile(dir.file("id1/") + name); }
+  bool ScriptExists(const char* name) { return Exists(dir.file("id1/") + name); }
+  Bytes ExpectedRecordScript() {
+    return RecordScriptText({form->KeyName, form->PathName, form->FileName, form->CounterText()});
+  }
+  Bytes ExpectedStopScript() {
+    return StopScriptText({form->KeyName, form->PathName, form->FileName, form->CounterText()});
+  }
+};
+
+TEST_F(InterpreterTest, TextsThatMatchNothingChangeNothingAndSendNothing) {
+  for (const Bytes text : {"", "TIME ", " TIME", "TIMER", "CLIP", "STATUS!", "PLUSES", "RESET0",
+                           "\xE9TIME", "start stop"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(Run(text).empty());
+    EXPECT_EQ(form->DemoCounter, 0);
+    EXPECT_FALSE(form->Recording);
+    EXPECT_EQ(clipboard.writes(), 1);  // only the first show's
+    EXPECT_TRUE(ListDir(dir.file("id1")).empty());
+  }
+  EXPECT_FALSE(Exists(SettingsFile()));
+  EXPECT_TRUE(errors.shown().empty());
+}
+
+TEST_F(InterpreterTest, WholeTextWordsMatchInAnyLetterCase) {
+  for (const Bytes text : {"time", "Time", "TIME", "tImE"}) {
+    EXPECT_EQ(Run(text), std::vector<Bytes>{TimeMessage("12:00:00")}) << text;
+  }
+  loop.Advance(3'723'000);
+  EXPECT_EQ(Run("TIME"), std::vector<Bytes>{TimeMessage("13:02:03")});
+}
+
+TEST_F(InterpreterTest, ClipbIsAPrefixAndSendsNothing) {
+  clipboard.setText("something else");
+  EXPECT_TRUE(Run("CLIPBOARD").empty());
+  EXPECT_EQ(clipboard.text(), "packet localhost:21000 ");
+}
+
+struct ValueCase {
+  Bytes text;
+  Bytes keyName;
+};
+
+TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
+  const ValueCase cases[] = {
+      {"KEY", "KEY"}, {"key", "key"},     {"KEY=", ""},       {"KEYS=x", "x"},
+      {"KEY x=y", "y"}, {"KEY=a=b", "a=b"}, {"KEY=Space", "Space"}, {"key=\xE9t\xE9", "\xE9t\xE9"},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Run(c.text), std::vector<Bytes>{KeyMessage(c.keyName)});
+    EXPECT_EQ(form->KeyName, c.keyName);
+    EXPECT_EQ(form->key_edit.Text(), c.keyName);
+    EXPECT_NE(ReadFile(SettingsFile()).find("KeyName=" + c.keyName + "\r\n"), Bytes::npos);
+  }
+  EXPECT_TRUE(errors.shown().empty());
+}
+
+TEST_F(InterpreterTest, PathnameMatchesPathOnly) {
+  EXPECT_EQ(Run("PATHNAME=x"), std::vector<Bytes>{PathMessage("x")});
+  EXPECT_EQ(form->PathName, "x");
+  EXPECT_EQ(form->path_edit.Text(), "x");
+  EXPECT_EQ(form->FileName, "");
+  EXPECT_TRUE(ListDir(dir.file("id1")).empty());
+}
+
+TEST_F(InterpreterTest, NameSetsTheFileNameAndPreparesBothScripts) {
+  for (const auto& [text, fileName] :
+       std::vector<std::pair<Bytes, Bytes>>{{"NAME=demo", "demo"}, {"NAMES", "NAMES"}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Run(text), (std::vector<Bytes>{FileNameMessage(fileName),
+                                             PreparedMessage(fileName, "0000")}));
+    EXPECT_EQ(form->FileName, fileName);
+    EXPECT_EQ(form->filename_edit.Text(), fileName);
+    EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+    EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+  }
+  EXPECT_FALSE(Exists(SettingsFile()));  // the file name is never saved
+}
+
+TEST_F(InterpreterTest, ALongValueIsCutTo255BytesAndItsReplyTo250) {
+  const Bytes value(300, 'k');
+  const std::vector<Bytes> replies = Run("KEY=" + value);
+  EXPECT_EQ(form->KeyName, value.substr(0, 255));
+  EXPECT_EQ(form->key_edit.Text(), value.substr(0, 255));
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0], KeyMessage(value.substr(0, 236)).substr(0, 250));
+}
+
+TEST_F(InterpreterTest, CounterCommandsWriteTheirScripts) {
+  EXPECT_EQ(Run("MINUS"), std::vector<Bytes>{CounterMessage("0000")});
+  EXPECT_EQ(form->DemoCounter, 0);
+  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+  EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+
+  ::unlink((dir.file("id1/") + kRecordScriptName).c_str());
+  ::unlink((dir.file("id1/") + kStopScriptName).c_str());
+  EXPECT_TRUE(Run("INCREMENT").empty());
+  EXPECT_EQ(form->DemoCounter, 1);
+  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+  EXPECT_FALSE(ScriptExists(kStopScriptName));
+
+  EXPECT_EQ(Run("plus"), std::vector<Bytes>{CounterMessage("0002")});
+  EXPECT_NE(Script(kRecordScriptName).find("record 0002\r\n"), Bytes::npos);
+  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+  EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+
+  EXPECT_EQ(Run("RESET"), std::vector<Bytes>{CounterMessage("0000")});
+  EXPECT_EQ(form->DemoCounter, 0);
+}
+
+TEST_F(InterpreterTest, TheCounterStaysAtItsLargestValue) {
+  form->DemoCounter = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(Run("PLUS"), std::vector<Bytes>{CounterMessage("2147483647")});
+  Run("INCREMENT");
+  EXPECT_EQ(form->DemoCounter, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(InterpreterTest, StatusFollowsStartAndStop) {
+  form->KeyName = "space";
+  EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
+  EXPECT_TRUE(Run("START").empty());
+  EXPECT_TRUE(form->Timer2.Enabled());
+  EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{RecordingStatusMessage()});
+  EXPECT_TRUE(Run("STOP").empty());
+  EXPECT_FALSE(form->Timer2.Enabled());
+  EXPECT_EQ(Run("status"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
+}
+
+TEST_F(InterpreterTest, AlarmReadsTheTimeAfterTheFirstDash) {
+  EXPECT_EQ(Run("ALARM-22:30"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
+  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000);
+  EXPECT_TRUE(form->Timer1.Enabled());
+  EXPECT_EQ(form->AlarmRepeatsLeft, 5);
+  EXPECT_EQ(Run("alarmclock-7"), std::vector<Bytes>{AlarmSetMessage("07:00:00")});
+  EXPECT_EQ(Run("ALARM-10:30 PM"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
+}
+
+TEST_F(InterpreterTest, AnAlarmThatIsNoTimeChangesNothing) {
+  for (const auto& [text, shown] : std::vector<std::pair<Bytes, Bytes>>{
+           {"ALARM", "'ALARM' is not a valid time."},
+           {"ALARM-", "'' is not a valid time."},
+           {"ALARM 22:30", "'ALARM 22:30' is not a valid time."},
+           {"ALARM-24:00", "'24:00' is not a valid time."}}) {
+    errors.clear();
+    EXPECT_TRUE(Run(text).empty());
+    EXPECT_EQ(errors.messages(), std::vector<Bytes>{shown});
+    EXPECT_EQ(errors.shown()[0].title, "reelwright");
+    EXPECT_EQ(form->AlarmTime, 0);
+    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_EQ(form->AlarmRepeatsLeft, 0);
+  }
+}
+
+// A failing step ends the command there, nothing before it is undone, and the error
+// reaches the dispatch guard.
+class InterpreterFailureTest : public InterpreterTest {
+ protected:
+  // Runs the text as a datagram's command would run, while every send fails.
+  void RunWithoutNetwork(const Bytes& text) {
+    LoopbackDown down;
+    form->Dispatch([&] { form->ExecuteCommand(text); });
+  }
+  void ExpectOneSendError() {
+    ASSERT_EQ(errors.shown().size(), 1u);
+    const Bytes& message = errors.shown()[0].message;
+    EXPECT_EQ(message.rfind("Error ", 0), 0u) << message;
+    EXPECT_NE(message.find(") sending"), Bytes::npos) << message;
+  }
+};
+
+TEST_F(InterpreterFailureTest, RepliesThatCannotBeSent) {
+  RunWithoutNetwork("PLUS");
+  ExpectOneSendError();
+  EXPECT_EQ(form->DemoCounter, 1);
+  EXPECT_TRUE(ListDir(dir.file("id1")).empty());
+
+  errors.clear();
+  RunWithoutNetwork("NAME=demo");
+  ExpectOneSendError();
+  EXPECT_EQ(form->FileName, "demo");
+  EXPECT_EQ(form->filename_edit.Text(), "demo");
+  EXPECT_TRUE(ListDir(dir.file("id1")).empty());
+
+  errors.clear();
+  RunWithoutNetwork("ALARM-22:30");
+  ExpectOneSendError();
+  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000);
+  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_EQ(form->AlarmRepeatsLeft, 0);
+
+  errors.clear();
+  RunWithoutNetwork("KEY=x");
+  ExpectOneSendError();
+  EXPECT_EQ(form->KeyName, "x");
+  EXPECT_EQ(form->key_edit.Text(), "x");
+  EXPECT_TRUE(console.DrainTexts().empty());
+}
+
+TEST_F(InterpreterFailureTest, AFailedRecordScriptMeansNoStopScript) {
+  form->ID1Path = dir.file("missing/");
+  EXPECT_EQ(Run("PLUS"), std::vector<Bytes>{CounterMessage("0001")});
+  EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Invalid filename."});
+  EXPECT_EQ(form->DemoCounter, 1);
+  EXPECT_FALSE(Exists(dir.file("missing")));
+}
+
+TEST_F(InterpreterFailureTest, PrepareWhoseStopScriptFailsSendsNoReply) {
+  ::mkdir((dir.file("id1/") + kStopScriptName).c_str(), 0755);  // a folder in its way
+  EXPECT_TRUE(Run("PREPARE").empty());
+  EXPECT_EQ(errors.shown().size(), 1u);
+  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+}
+
+TEST_F(InterpreterFailureTest, KeyGoesOnAfterItsEditFailsToSave) {
+  ::mkdir(SettingsFile().c_str(), 0755);  // rlwt.ini cannot be written
+  EXPECT_EQ(Run("KEY=x"), std::vector<Bytes>{KeyMessage("x")});
+  const Bytes unable = "Unable to write to " + SettingsFile() + ".";
+  // Once from the edit's change handler, shown at once; once from the command itself.
+  EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable}));
+  EXPECT_EQ(form->KeyName, "x");
+}
+
+TEST_F(InterpreterFailureTest, ARefusedTimer) {
+  loop.RefuseTimers(true);
+  EXPECT_TRUE(Run("START").empty());
+  EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Not enough timers available."});
+  EXPECT_TRUE(form->Recording);
+  EXPECT_FALSE(form->Timer2.Enabled());
+}
+
+}  // namespace
+}  // namespace rlwt::test

@@ -1,0 +1,37 @@
+#pragma once
+// The game console's side of the link in tests: a real UDP socket that collects the
+// console texts of the PrintPackets sent to it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rlwt::test {
+
+class ConsoleListener {
+ public:
+  explicit ConsoleListener(std::uint16_t port = 27001);
+  ~ConsoleListener();
+  ConsoleListener(const ConsoleListener&) = delete;
+  ConsoleListener& operator=(const ConsoleListener&) = delete;
+
+  // Every datagram waiting now, whole, in order of arrival.
+  std::vector<std::string> DrainPackets();
+  // The console texts of the waiting datagrams: the bytes between "\xFF\xFF\xFF\xFFn"
+  // and the first zero byte. A datagram of any other form fails the test.
+  std::vector<std::string> DrainTexts();
+  // Waits up to timeoutMs for one datagram; empty when none came.
+  std::string WaitPacket(int timeoutMs);
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_;
+  std::uint16_t port_;
+};
+
+// Sends a CommandPacket as the game's packet command does: four 0xFF bytes and the text.
+void SendCommand(const std::string& text, std::uint16_t port = 21000);
+// Sends raw bytes from a socket bound to fromAddress (dotted IPv4) to 127.0.0.1:port.
+void SendRaw(const std::string& bytes, std::uint16_t port = 21000,
+             const char* fromAddress = "127.0.0.1");
+
+}  // namespace rlwt::test

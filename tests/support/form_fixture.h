@@ -1,0 +1,37 @@
+#pragma once
+// A TControlForm on the deterministic backend: virtual clock, fake clipboard and error box,
+// the executable "installed" in a temporary folder, and a real console socket on 27001.
+// Suites run in a private network namespace, so the real ports are free.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/virtual_loop.h"
+#include "tests/support/console_listener.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
+#include "ui/ReelwrightUnit1.h"
+
+namespace rlwt::test {
+
+class FormFixture : public ::testing::Test {
+ protected:
+  // The form is made by MakeForm, so a test can prepare files before start-up.
+  void MakeForm(TimeLocale locale = {});
+  // Start-up as the program runs it: the form, the settings read, the first show.
+  void StartUp(TimeLocale locale = {});
+  // A datagram through the real socket, then the read notification.
+  void Receive(const std::string& commandText);
+
+  std::string ExeFileName() const { return dir.file("reelwright"); }
+  std::string SettingsFile() const { return dir.file("rlwt.ini"); }
+
+  TempDir dir;
+  VirtualLoop loop{12 * 3'600'000};  // noon
+  FakeClipboard clipboard;
+  RecordingErrorBox errors;
+  ConsoleListener console;
+  std::unique_ptr<TControlForm> form;
+};
+
+}  // namespace rlwt::test

@@ -1,0 +1,18 @@
+// The alarm and the recording heartbeat.
+#include "control/messages.h"
+#include "ui/ReelwrightUnit1.h"
+
+namespace rlwt {
+
+// Times of day are compared in whole milliseconds since midnight, with no date: after
+// midnight an armed alarm waits for its time on the next day.
+void TControlForm::Timer1Timer() {
+  if (env_.clock.localMsSinceMidnight() <= AlarmTime) return;
+  ControlSocket().SendConsoleText(AlarmBanner());
+  --AlarmRepeatsLeft;  // only once the banner went out, so a failed send is tried again
+  if (AlarmRepeatsLeft < 1) Timer1.SetEnabled(false);
+}
+
+void TControlForm::Timer2Timer() { ExecuteCommand("STATUS"); }
+
+}  // namespace rlwt
