@@ -157,7 +157,7 @@ TEST_F(InterpreterTest, StatusFollowsStartAndStop) {
 
 TEST_F(InterpreterTest, AlarmReadsTheTimeAfterTheFirstDash) {
   EXPECT_EQ(Run("ALARM-22:30"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
-  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000);
+  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
   EXPECT_TRUE(form->Timer1.Enabled());
   EXPECT_EQ(form->AlarmRepeatsLeft, 5);
   EXPECT_EQ(Run("alarmclock-7"), std::vector<Bytes>{AlarmSetMessage("07:00:00")});
@@ -213,7 +213,7 @@ TEST_F(InterpreterFailureTest, RepliesThatCannotBeSent) {
   errors.clear();
   RunWithoutNetwork("ALARM-22:30");
   ExpectOneSendError();
-  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000);
+  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
   EXPECT_FALSE(form->Timer1.Enabled());
   EXPECT_EQ(form->AlarmRepeatsLeft, 0);
 

@@ -82,16 +82,17 @@ TEST_F(TimersTest, ASecondAlarmStartsTheCountAgainAndKeepsTheRhythm) {
   Command("ALARM-12:00:20");
   EXPECT_EQ(Banners(5 * kSecond), 0);
   Command("ALARM-12:00:30");
-  EXPECT_EQ(Banners(2 * kSecond), 0);
-  EXPECT_EQ(Banners(11 * kSecond), 5);
+  EXPECT_EQ(Banners(13 * kSecond - 1), 0);  // the tick at 12:00:30.000 included
+  EXPECT_EQ(Banners(1), 1);
+  EXPECT_EQ(Banners(8 * kSecond), 4);
 }
 
 TEST_F(TimersTest, AnAlarmBeforeMidnightRingsOnAcrossTheDays) {
-  StartAt(23 * kHour + 59 * kMinute + 500);
+  StartAt(23 * kHour + 59 * kMinute + 1500);
   Command("ALARM-23:59:55");
-  EXPECT_EQ(Banners(kMinute - 500), 3);  // 23:59:55.5, 57.5 and 59.5
+  EXPECT_EQ(Banners(kMinute - 1500), 3);  // 23:59:55.5, 57.5 and 59.5
   EXPECT_EQ(Banners(kDay - 5 * kSecond), 0);
-  EXPECT_EQ(Banners(5 * kSecond), 2);
+  EXPECT_EQ(Banners(5 * kSecond), 2);  // 23:59:55.5 and 57.5 on the next day
   EXPECT_FALSE(form->Timer1.Enabled());
 }
 

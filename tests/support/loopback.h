@@ -1,15 +1,15 @@
 #pragma once
-// Suites run in a private network namespace, so a test may take the loopback interface
-// down to make every send fail as a broken network would.
+// Suites run in a private network namespace, so a test may cut the loopback routes to
+// make every send fail as a broken network would ("Network is unreachable").
 namespace rlwt::test {
 
-void SetLoopbackUp(bool up);
+void SetLoopbackReachable(bool reachable);
 
-// Takes loopback down for as long as it lives.
+// Loopback is unreachable for as long as this lives.
 class LoopbackDown {
  public:
-  LoopbackDown() { SetLoopbackUp(false); }
-  ~LoopbackDown() { SetLoopbackUp(true); }
+  LoopbackDown() { SetLoopbackReachable(false); }
+  ~LoopbackDown() { SetLoopbackReachable(true); }
   LoopbackDown(const LoopbackDown&) = delete;
   LoopbackDown& operator=(const LoopbackDown&) = delete;
 };
