@@ -53,6 +53,9 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The folder part with its trailing "/", or "" for a bare name.
+Bytes FolderOf(const Bytes& fileName) { return fileName.substr(0, fileName.rfind('/') + 1); }
+
 // A symbolic link is followed, so the file it names is replaced and the link stays; a link
 // to a file not yet there leads to where that file will be created.
 Bytes ResolvedTarget(Bytes fileName) {
@@ -64,9 +67,8 @@ Bytes ResolvedTarget(Bytes fileName) {
     const ssize_t length = ::readlink(fileName.c_str(), target.data(), target.size());
     if (length <= 0) break;
     target.resize(static_cast<std::size_t>(length));
-    // A relative link is read from the folder that holds it (none: npos + 1 is 0).
-    const Bytes folder = fileName.substr(0, fileName.rfind('/') + 1);
-    fileName = target.front() == '/' ? target : folder + target;
+    // A relative link is read from the folder that holds it.
+    fileName = target.front() == '/' ? target : FolderOf(fileName) + target;
   }
   return fileName;
 }
@@ -92,7 +94,8 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
   }
   if (exists && S_ISDIR(old.st_mode)) ThrowErrno(EISDIR);
 
-  Bytes temporary = fileName + ".XXXXXX";
+  // A name of its own length, so that a file name close to the length limit still fits.
+  Bytes temporary = FolderOf(fileName) + ".rlwt-XXXXXX";
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;

@@ -1,0 +1,53 @@
+// The settings file: rlwt.ini beside the executable, section Settings.
+#include <array>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "ui/ReelwrightUnit1.h"
+
+namespace rlwt {
+
+namespace {
+
+constexpr char kSection[] = "Settings";
+
+// The persisted settings in the order they are written, each with the value it takes
+// when the file exists but lacks the key.
+struct PersistedSetting {
+  const char* key;
+  Bytes TControlForm::*field;
+  const char* defaultValue;
+};
+
+const std::array<PersistedSetting, 3> kPersistedSettings{{
+    {"KeyName", &TControlForm::KeyName, "space"},
+    {"PathName", &TControlForm::PathName, "c:\\games\\quake\\fortress\\"},
+    {"ID1Path", &TControlForm::ID1Path, "c:\\games\\quake\\id1\\"},
+}};
+
+}  // namespace
+
+Bytes TControlForm::SettingsFileName() const {
+  return DirectoryOf(env_.executableFileName()) + kSettingsFileName;
+}
+
+void TControlForm::ReadSettings() {
+  const Bytes fileName = SettingsFileName();
+  // Without a file the settings stay empty: no defaults, and no file is made.
+  if (!FileExists(fileName)) return;
+  for (const PersistedSetting& setting : kPersistedSettings) {
+    this->*setting.field = ReadProfileString(fileName, kSection, setting.key, setting.defaultValue);
+  }
+}
+
+void TControlForm::SaveSettings() {
+  const Bytes fileName = SettingsFileName();
+  for (const PersistedSetting& setting : kPersistedSettings) {
+    if (!WriteProfileString(fileName, kSection, setting.key, this->*setting.field)) {
+      throw EIniFileException("Unable to write to " + fileName);
+    }
+  }
+}
+
+}  // namespace rlwt

@@ -1,0 +1,14 @@
+#include "platform/qt/qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "platform/qt/qt_text.h"
+
+namespace rlwt {
+
+void QtClipboard::setText(const Bytes& text) {
+  QGuiApplication::clipboard()->setText(DisplayText(text), QClipboard::Clipboard);
+}
+
+}  // namespace rlwt

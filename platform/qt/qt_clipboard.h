@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/ports.h"
+
+namespace rlwt {
+
+// The system clipboard, set to plain text.
+class QtClipboard : public ClipboardPort {
+ public:
+  void setText(const Bytes& text) override;
+};
+
+}  // namespace rlwt

@@ -1,0 +1,20 @@
+#include "platform/qt/qt_error_box.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include "platform/qt/qt_text.h"
+
+namespace rlwt {
+
+void QtErrorBox::show(const Bytes& title, const Bytes& message) {
+  // A widget that holds the mouse would keep the box from getting the user's click.
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  QMessageBox box(QMessageBox::Critical, DisplayText(title), DisplayText(message),
+                  QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace rlwt

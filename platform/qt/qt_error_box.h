@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ports.h"
+
+namespace rlwt {
+
+// The application's error box: stop icon, one OK button, modal over every window of the
+// program. Its own event loop keeps timers and sockets served while it is open.
+class QtErrorBox : public ErrorBoxPort {
+ public:
+  void show(const Bytes& title, const Bytes& message) override;
+};
+
+}  // namespace rlwt

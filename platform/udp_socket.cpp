@@ -1,0 +1,104 @@
+#include "platform/udp_socket.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace rlwt {
+
+namespace {
+
+Bytes ErrorMessage(int error, const Bytes& description, const char* action) {
+  return "Error " + std::to_string(error) + " (" + description + ") " + action;
+}
+
+// The resolver has error numbers of its own; EAI_SYSTEM means the cause is in errno.
+Bytes ResolverErrorMessage(int resolverError, int systemError, const char* action) {
+  if (resolverError == EAI_SYSTEM) return SocketErrorMessage(systemError, action);
+  return ErrorMessage(resolverError, gai_strerror(resolverError), action);
+}
+
+in_addr ResolveIPv4(const Bytes& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  const int result = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (result != 0) {
+    throw ESockError(ResolverErrorMessage(result, errno, "finding address for host"));
+  }
+  const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+  ::freeaddrinfo(found);
+  return address;
+}
+
+}  // namespace
+
+Bytes SocketErrorMessage(int error, const char* action) {
+  // strerrordesc_np has no "Unknown error" fallback text of its own: it gives nothing.
+  const char* description = ::strerrordesc_np(error);
+  return ErrorMessage(
+      error, description ? Bytes(description) : "Unknown Error " + std::to_string(error), action);
+}
+
+UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+  if (fd_ < 0) throw ESockError(SocketErrorMessage(errno, "creating new socket"));
+}
+
+UdpSocket::~UdpSocket() { ::close(fd_); }
+
+void UdpSocket::Bind(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(port);
+  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    throw ESockError(SocketErrorMessage(errno, "Binding Socket"));
+  }
+}
+
+std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t room) {
+  sockaddr_in sender{};
+  socklen_t senderSize = sizeof sender;
+  // MSG_TRUNC makes the result the datagram's whole length, so one that did not fit shows.
+  const ssize_t length = ::recvfrom(fd_, buffer, room, MSG_TRUNC,
+                                    reinterpret_cast<sockaddr*>(&sender), &senderSize);
+  if (length < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return ReceivedDatagram{0, 0, false};
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::size_t>(length);
+  if (size > room) return std::nullopt;
+  return ReceivedDatagram{size, ntohl(sender.sin_addr.s_addr), true};
+}
+
+void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, std::size_t size) {
+  sockaddr_in destination{};
+  destination.sin_family = AF_INET;
+  destination.sin_addr = ResolveIPv4(host);
+  destination.sin_port = htons(port);
+  if (::sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&destination),
+               sizeof destination) >= 0) {
+    return;
+  }
+  // A full send queue drops the datagram quietly, as UDP may.
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+  throw ESockError(SocketErrorMessage(errno, "sending"));
+}
+
+std::uint16_t UdpSocket::LocalPort() const {
+  sockaddr_in address{};
+  socklen_t addressSize = sizeof address;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+}  // namespace rlwt

@@ -1,0 +1,230 @@
+// The real control window: its layout, the user's typing and clicks reaching the logic,
+// the bytes the program puts in the edits, and closing.
+#include <cerrno>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "control/messages.h"
+#include "platform/ini_file.h"
+#include "platform/qt/qt_text.h"
+#include "platform/udp_socket.h"
+#include "tests/qt/support/window_fixture.h"
+#include "tests/support/loopback.h"
+
+namespace rlwt {
+namespace {
+
+using Texts = std::vector<std::string>;
+constexpr int kPatienceMs = 10'000;
+
+class ControlWindowTest : public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    StartUp();
+    console.DrainTexts();  // ReadyMessage
+  }
+  void Click(const char* button) {
+    QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton);
+  }
+};
+
+TEST_F(ControlWindowTest, LayoutAt96PixelsPerInch) {
+  ASSERT_EQ(window->screen()->logicalDotsPerInchY(), 96.0) << "the layout checked is the one at 96 dpi";
+  EXPECT_EQ(window->windowTitle(), "Reelwright");
+  EXPECT_EQ(window->size(), QSize(227, 119));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags.testFlags(Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window->font().pixelSize(), 11);
+  const QRect screen = window->screen()->geometry();
+  EXPECT_EQ(window->frameGeometry().center(), screen.center());
+
+  const struct {
+    const char* name;
+    const char* kind;
+    const char* text;
+    QRect rect;  // labels: only the position, they take the size of their text
+  } controls[] = {
+      {"start_button", "QPushButton", "ON", {2, 4, 39, 17}},
+      {"stop_button", "QPushButton", "OFF", {42, 4, 39, 17}},
+      {"SpeedButton1", "QPushButton", "CLIP", {82, 4, 39, 17}},
+      {"Label1", "QLabel", "Key", {4, 28, 0, 0}},
+      {"Label2", "QLabel", "Path", {4, 52, 0, 0}},
+      {"Label3", "QLabel", "Filename", {4, 100, 0, 0}},
+      {"Label4", "QLabel", "\\id1 path", {4, 76, 0, 0}},
+      {"key_edit", "QLineEdit", "", {52, 24, 57, 21}},
+      {"path_edit", "QLineEdit", "", {52, 48, 173, 21}},
+      {"filename_edit", "QLineEdit", "", {52, 96, 121, 21}},
+      {"quake_edit", "QLineEdit", "", {52, 72, 173, 21}},
+  };
+  for (const auto& control : controls) {
+    SCOPED_TRACE(control.name);
+    const QWidget& widget = Child<QWidget>(control.name);
+    EXPECT_STREQ(widget.metaObject()->className(), control.kind);
+    EXPECT_EQ(widget.property("text").toString(), control.text);
+    EXPECT_EQ(widget.pos(), control.rect.topLeft());
+    if (control.rect.isEmpty()) {
+      EXPECT_EQ(widget.size(), widget.sizeHint());
+    } else {
+      EXPECT_EQ(widget.size(), control.rect.size());
+    }
+  }
+  EXPECT_EQ(window->findChildren<QWidget*>().size(), std::size(controls));
+
+  const struct {
+    const char* name;
+    bool enabled;
+  } buttons[] = {{"start_button", true}, {"stop_button", false}, {"SpeedButton1", true}};
+  for (const auto& button : buttons) {
+    EXPECT_EQ(Child<QPushButton>(button.name).isEnabled(), button.enabled) << button.name;
+    EXPECT_EQ(Child<QPushButton>(button.name).focusPolicy(), Qt::NoFocus) << button.name;
+  }
+}
+
+TEST_F(ControlWindowTest, FocusStartsAtTheKeyAndTabRunsInTabOrder) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_EQ(QApplication::focusWidget(), &Child<QLineEdit>("key_edit"));
+  for (const char* next : {"path_edit", "filename_edit", "quake_edit", "key_edit"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Child<QLineEdit>(next)) << next;
+  }
+}
+
+struct TypingCase {
+  const char* edit;
+  TEdit TControlForm::*component;
+  void (TControlForm::*handler)();
+  Bytes TControlForm::*setting;
+  const char* iniKey;  // nothing: the setting is never saved
+  QString typed;
+  Texts eachChange;  // typing gives UTF-8
+};
+
+class Typing : public ControlWindowTest, public ::testing::WithParamInterface<TypingCase> {
+ protected:
+  // One key press per character; QTest::keyClicks knows only ASCII. Qt's codes for the
+  // Latin-1 keys are their capital letters.
+  static void Type(QLineEdit& edit, const QString& text) {
+    for (const QChar character : text) {
+      QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(character.toUpper().unicode()),
+                          QString(character), Qt::NoModifier);
+    }
+  }
+};
+
+TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
+  const TypingCase& c = GetParam();
+  TControlForm& form = Form();
+  TEdit& component = form.*c.component;
+  Texts seen;
+  component.SetOnChange([&] {
+    seen.push_back(component.Text());
+    form.Dispatch([&] { (form.*c.handler)(); });
+  });
+  Type(Child<QLineEdit>(c.edit), c.typed);
+  EXPECT_EQ(seen, c.eachChange);
+  EXPECT_EQ(form.*c.setting, c.eachChange.back());
+  if (c.iniKey) {
+    EXPECT_EQ(ReadProfileString(SettingsFile(), "Settings", c.iniKey, "<missing>"),
+              c.eachChange.back());
+  } else {
+    EXPECT_FALSE(test::Exists(SettingsFile()));
+  }
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, Typing,
+    ::testing::Values(
+        TypingCase{"key_edit", &TControlForm::key_edit, &TControlForm::key_editChange,
+                   &TControlForm::KeyName, "KeyName", QString::fromUtf8("m\xC3\xA9"),
+                   {"m", "m\xC3\xA9"}},
+        TypingCase{"path_edit", &TControlForm::path_edit, &TControlForm::path_editChange,
+                   &TControlForm::PathName, "PathName", "abc", {"a", "ab", "abc"}},
+        TypingCase{"filename_edit", &TControlForm::filename_edit,
+                   &TControlForm::filename_editChange, &TControlForm::FileName, nullptr, "abc",
+                   {"a", "ab", "abc"}},
+        TypingCase{"quake_edit", &TControlForm::quake_edit, &TControlForm::quake_editChange,
+                   &TControlForm::ID1Path, "ID1Path", "id/", {"i", "id", "id/"}}),
+    [](const ::testing::TestParamInfo<TypingCase>& test) { return std::string(test.param.edit); });
+
+TEST_F(ControlWindowTest, BytesSetByTheProgramComeBackUnchanged) {
+  Bytes everyByte;
+  for (int byte = 1; byte <= 255; ++byte) everyByte += static_cast<char>(byte);
+  for (const Bytes& bytes : {Bytes("d\xE9mos/"), Bytes(255, '\xFF'), Bytes("caf\xC3\xA9/"), everyByte}) {
+    Form().path_edit.SetText(bytes);
+    EXPECT_EQ(Form().path_edit.Text(), bytes);
+    EXPECT_EQ(Form().PathName, bytes);
+    EXPECT_EQ(Child<QLineEdit>("path_edit").text(), DisplayText(bytes));
+  }
+}
+
+TEST_F(ControlWindowTest, ClipPutsThePacketPrefixOnTheClipboardAndSendsNothing) {
+  QGuiApplication::clipboard()->setText("left by another program");
+  Click("SpeedButton1");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), kPacketPrefix);
+  EXPECT_TRUE(console.DrainTexts().empty());
+}
+
+TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
+  const struct {
+    const char* click;
+    bool open;  // and so: OFF enabled, ON disabled
+  } steps[] = {{"stop_button", false}, {"start_button", true}, {"start_button", true},
+               {"stop_button", false}, {"start_button", true}};
+  for (const auto& step : steps) {
+    Click(step.click);
+    EXPECT_EQ(Form().ControlSocket().IsOpen(), step.open) << step.click;
+    EXPECT_EQ(Child<QPushButton>("start_button").isEnabled(), !step.open) << step.click;
+    EXPECT_EQ(Child<QPushButton>("stop_button").isEnabled(), step.open) << step.click;
+  }
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+TEST_F(ControlWindowTest, ACommandReachesTheFormAndItsEditThroughTheEventLoop) {
+  Click("start_button");
+  test::SendCommand("KEY=mouse3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form().KeyName == "mouse3"; }, kPatienceMs));
+  EXPECT_EQ(console.DrainTexts(), Texts{KeyMessage("mouse3")});
+  EXPECT_EQ(Child<QLineEdit>("key_edit").text(), "mouse3");
+}
+
+TEST_F(ControlWindowTest, OnWhileAnotherSocketHoldsThePortShowsTheErrorAndStaysOn) {
+  UdpSocket holder;
+  holder.Bind(Form().Environment().endpoint.listenPort);
+  Click("start_button");
+  EXPECT_EQ(boxes.Texts(), Texts{ErrorBoxText(SocketErrorMessage(EADDRINUSE, "Binding Socket"))});
+  EXPECT_EQ(boxes.Seen().front().title, "reelwright");
+  EXPECT_TRUE(Child<QPushButton>("start_button").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>("stop_button").isEnabled());
+}
+
+TEST_F(ControlWindowTest, ClosingSendsTheShutdownMessage) {
+  Click("start_button");
+  EXPECT_TRUE(window->close());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(console.DrainTexts(), Texts{ShutdownMessage()});
+}
+
+TEST_F(ControlWindowTest, ACloseThatCannotSendLeavesTheWindowOpen) {
+  {
+    test::LoopbackDown down;
+    EXPECT_FALSE(window->close());
+  }
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(boxes.Texts(), Texts{ErrorBoxText(SocketErrorMessage(ENETUNREACH, "sending"))});
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(console.DrainTexts(), Texts{ShutdownMessage()});
+}
+
+}  // namespace
+}  // namespace rlwt

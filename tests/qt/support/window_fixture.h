@@ -1,0 +1,45 @@
+#pragma once
+// The real control window on Qt's offscreen platform, its executable "installed" in a
+// temporary folder, with a real console socket on 27001 and every error box noted and
+// dismissed. Suites run in a private network namespace, so the real ports are free.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/qt/support/message_boxes.h"
+#include "tests/support/console_listener.h"
+#include "tests/support/temp_dir.h"
+#include "ui/qt/ControlWindow.h"
+
+namespace rlwt::test {
+
+inline constexpr const char* kEditNames[] = {"key_edit", "path_edit", "filename_edit",
+                                             "quake_edit"};
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  // Made on demand, so a test can prepare files before start-up. Hidden until shown.
+  void MakeWindow();
+  // Start-up as the program runs it: the window, the settings read, the first show.
+  void StartUp();
+
+  template <class Widget>
+  Widget& Child(const char* name) const {
+    auto* widget = window->findChild<Widget*>(name);
+    if (!widget) throw std::runtime_error(std::string("the window has no widget ") + name);
+    return *widget;
+  }
+  TControlForm& Form() const { return window->Form(); }
+  std::string SettingsFile() const { return dir.file("rlwt.ini"); }
+  // The box text for a failed write of the settings file.
+  std::string UnableToWrite() const { return "Unable to write to " + SettingsFile() + "."; }
+
+  TempDir dir;
+  ConsoleListener console;
+  MessageBoxCloser boxes;
+  std::unique_ptr<ControlWindow> window;
+};
+
+}  // namespace rlwt::test

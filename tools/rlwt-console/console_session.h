@@ -1,0 +1,14 @@
+#pragma once
+// One run of the console: commands out, console texts in.
+#include "tools/rlwt-console/console_link.h"
+#include "tools/rlwt-console/console_options.h"
+#include "tools/rlwt-console/console_text.h"
+
+namespace rlwt::console {
+
+// Sends the --send commands, or else each line of standard input, and prints every
+// datagram that reaches the console port meanwhile. Returns once the commands are all
+// sent (the input has ended) and the linger time after them has passed.
+void RunConsoleSession(ConsoleLink& link, const ConsoleOptions& options, RenderStyle style);
+
+}  // namespace rlwt::console

@@ -1,0 +1,57 @@
+// rlwt-console: a terminal stand-in for the game console, to talk to Reelwright
+// without a game client.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+
+#include "tools/rlwt-console/console_link.h"
+#include "tools/rlwt-console/console_options.h"
+#include "tools/rlwt-console/console_session.h"
+#include "tools/rlwt-console/console_text.h"
+
+namespace {
+
+using namespace rlwt::console;
+
+constexpr int kFailed = 1;
+constexpr int kRefused = 2;  // bad arguments, or the port is taken
+
+bool TerminalTakesUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void GreetTypist(const ConsoleOptions& options) {
+  std::cerr << "rlwt-console: listening on 127.0.0.1:" << options.consolePort
+            << "; each line goes to Reelwright on 127.0.0.1:" << options.reelwrightPort
+            << "; end with Ctrl-D\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const ConsoleOptions options = ParseConsoleOptions({argv + 1, argv + argc});
+    if (options.help) {
+      std::cout << ConsoleUsage();
+      return 0;
+    }
+    const RenderStyle style{.colour = ::isatty(STDOUT_FILENO) == 1, .unicode = TerminalTakesUtf8()};
+    ConsoleLink link(options.consolePort, options.reelwrightPort);
+    if (options.commands.empty() && ::isatty(STDIN_FILENO) == 1) GreetTypist(options);
+    RunConsoleSession(link, options, style);
+    return 0;
+  } catch (const UsageError& error) {
+    std::cerr << "rlwt-console: " << error.what() << "\nTry 'rlwt-console --help'.\n";
+    return kRefused;
+  } catch (const PortInUseError& error) {
+    std::cerr << "rlwt-console: " << error.what() << '\n';
+    return kRefused;
+  } catch (const rlwt::Failure& error) {
+    std::cerr << "rlwt-console: " << error.what() << '\n';
+    return kFailed;
+  }
+}

@@ -1,0 +1,199 @@
+#include "ui/qt/ControlWindow.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "platform/time_locale.h"
+#include "ui/qt/widget_views.h"
+
+namespace rlwt {
+
+namespace {
+
+// The layout is designed at 96 pixels per inch, for an 11-pixel font whose text is
+// 13 pixels high.
+constexpr double kDesignDpi = 96.0;
+constexpr int kDesignFontPixels = 11;
+constexpr int kDesignTextHeight = 13;
+
+struct Rect {
+  int left, top, width, height;
+};
+
+struct ButtonPlace {
+  TSpeedButton TControlForm::*component;
+  const char* name;
+  const char* text;
+  Rect rect;
+};
+
+struct LabelPlace {
+  const char* name;
+  const char* text;
+  int left, top;
+};
+
+struct EditPlace {
+  TEdit TControlForm::*component;
+  const char* name;
+  Rect rect;
+};
+
+constexpr Rect kClientArea{0, 0, 227, 119};
+
+const ButtonPlace kButtons[] = {
+    {&TControlForm::start_button, "start_button", "ON", {2, 4, 39, 17}},
+    {&TControlForm::stop_button, "stop_button", "OFF", {42, 4, 39, 17}},
+    {&TControlForm::SpeedButton1, "SpeedButton1", "CLIP", {82, 4, 39, 17}},
+};
+
+const LabelPlace kLabels[] = {
+    {"Label1", "Key", 4, 28},
+    {"Label2", "Path", 4, 52},
+    {"Label3", "Filename", 4, 100},
+    {"Label4", "\\id1 path", 4, 76},
+};
+
+// In tab order: the file name comes before the id1 path although it is lower down.
+const EditPlace kEdits[] = {
+    {&TControlForm::key_edit, "key_edit", {52, 24, 57, 21}},
+    {&TControlForm::path_edit, "path_edit", {52, 48, 173, 21}},
+    {&TControlForm::filename_edit, "filename_edit", {52, 96, 121, 21}},
+    {&TControlForm::quake_edit, "quake_edit", {52, 72, 173, 21}},
+};
+
+// The font height follows the screen's density, and every position and size follows
+// the text height of that font.
+class Scale {
+ public:
+  explicit Scale(double dpi)
+      : fontPixels_(std::max(1, qRound(kDesignFontPixels * dpi / kDesignDpi))),
+        textHeight_(qRound(fontPixels_ * double(kDesignTextHeight) / kDesignFontPixels)) {}
+  int FontPixels() const { return fontPixels_; }
+  int operator()(int designed) const {
+    return qRound(designed * double(textHeight_) / kDesignTextHeight);
+  }
+  QRect operator()(const Rect& rect) const {
+    return QRect((*this)(rect.left), (*this)(rect.top), (*this)(rect.width),
+                 (*this)(rect.height));
+  }
+
+ private:
+  int fontPixels_;
+  int textHeight_;
+};
+
+QFont WindowFont(int pixelSize) {
+  QFont font;
+  // Where the Windows face is missing, the faces of the usual font packages that come
+  // closest to it in width, then any sans-serif.
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
+                    "Nimbus Sans", "Helvetica"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QPushButton* NewButton(QWidget& window, const ButtonPlace& place, const Scale& scale) {
+  auto* button = new QPushButton(QString::fromLatin1(place.text), &window);
+  button->setObjectName(place.name);
+  // Tool buttons: clicked with the mouse only, never the default button.
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoDefault(false);
+  button->setGeometry(scale(place.rect));
+  return button;
+}
+
+// Labels size themselves to their text.
+void NewLabel(QWidget& window, const LabelPlace& place, const Scale& scale) {
+  auto* label = new QLabel(QString::fromLatin1(place.text), &window);
+  label->setObjectName(place.name);
+  label->setTextFormat(Qt::PlainText);
+  label->move(scale(place.left), scale(place.top));
+  label->adjustSize();
+}
+
+QLineEdit* NewEdit(QWidget& window, const EditPlace& place, const Scale& scale) {
+  auto* edit = new QLineEdit(&window);
+  edit->setObjectName(place.name);
+  edit->setGeometry(scale(place.rect));
+  return edit;
+}
+
+}  // namespace
+
+ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, EndpointConfig endpoint)
+    : form_(std::make_unique<TControlForm>(FormEnvironment{
+          loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
+          std::move(executableFileName), std::move(endpoint)})) {
+  setWindowTitle("Reelwright");
+  // A fixed single border: close and minimise, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  const Scale scale(screen()->logicalDotsPerInchY());
+  setFont(WindowFont(scale.FontPixels()));
+  setFixedSize(scale(kClientArea).size());
+
+  for (const ButtonPlace& place : kButtons) {
+    Bind(*NewButton(*this, place, scale), (*form_).*place.component);
+  }
+  for (const LabelPlace& place : kLabels) NewLabel(*this, place, scale);
+  QWidget* previous = nullptr;
+  for (const EditPlace& place : kEdits) {
+    QLineEdit* edit = NewEdit(*this, place, scale);
+    Bind(*edit, (*form_).*place.component);
+    if (previous) setTabOrder(previous, edit);
+    previous = edit;
+  }
+}
+
+void ControlWindow::Bind(QPushButton& button, TSpeedButton& component) {
+  connect(&button, &QPushButton::clicked, this, [&component] { component.Click(); });
+  buttonViews_.push_back(std::make_unique<PushButtonView>(button));
+  component.AttachView(buttonViews_.back().get());
+}
+
+void ControlWindow::Bind(QLineEdit& edit, TEdit& component) {
+  // Only the user's typing: the program's own changes reach the component directly.
+  connect(&edit, &QLineEdit::textEdited, this, [&component](const QString& text) {
+    component.UserChanged(text.toUtf8().toStdString());
+  });
+  editViews_.push_back(std::make_unique<LineEditView>(edit));
+  component.AttachView(editViews_.back().get());
+}
+
+void ControlWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) ShowFirstTime();
+}
+
+void ControlWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A window started minimised is shown for the first time when it is restored.
+  if (event->type() == QEvent::WindowStateChange) ShowFirstTime();
+}
+
+void ControlWindow::ShowFirstTime() {
+  if (form_->Shown() || !isVisible() || isMinimized()) return;
+  CentreOnScreen();
+  form_->Show();
+}
+
+void ControlWindow::CentreOnScreen() {
+  const QRect area = screen()->geometry();
+  const QSize outer = frameGeometry().size();
+  move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+       area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+void ControlWindow::closeEvent(QCloseEvent* event) {
+  // When ShutdownMessage cannot be sent the window stays open; a later close tries again.
+  event->setAccepted(form_->Close());
+}
+
+}  // namespace rlwt

@@ -1,0 +1,9 @@
+#include "ui/qt/widget_views.h"
+
+#include "platform/qt/qt_text.h"
+
+namespace rlwt {
+
+void LineEditView::display(const Bytes& text) { edit_.setText(DisplayText(text)); }
+
+}  // namespace rlwt

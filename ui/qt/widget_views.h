@@ -1,0 +1,29 @@
+#pragma once
+// The views through which the logic's components draw on Qt widgets.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/ports.h"
+
+namespace rlwt {
+
+class LineEditView : public EditView {
+ public:
+  explicit LineEditView(QLineEdit& edit) : edit_(edit) {}
+  // Only textEdited reaches the logic, and setText does not emit it.
+  void display(const Bytes& text) override;
+
+ private:
+  QLineEdit& edit_;
+};
+
+class PushButtonView : public ButtonView {
+ public:
+  explicit PushButtonView(QPushButton& button) : button_(button) {}
+  void setEnabled(bool enabled) override { button_.setEnabled(enabled); }
+
+ private:
+  QPushButton& button_;
+};
+
+}  // namespace rlwt
