@@ -46,6 +46,16 @@ void Send(TControlForm& form, const Bytes& consoleText) {
   form.ControlSocket().SendConsoleText(consoleText);
 }
 
+// KEY and PATH: the setting takes the value, its edit shows it (the edit's change handler
+// may save it already), the reply goes out, and then the settings are saved.
+void SetSavedSetting(TControlForm& form, Bytes TControlForm::*setting, TEdit TControlForm::*edit,
+                     Bytes (*reply)(const Bytes&), const Bytes& text) {
+  form.*setting = ValueAfter(text, '=');
+  (form.*edit).SetText(form.*setting);
+  Send(form, reply(form.*setting));
+  form.SaveSettings();
+}
+
 constexpr Command kCommands[] = {
     {"CLIPB", Test::Prefix, [](TControlForm& form, const Bytes&) { form.CopyPacketPrefix(); }},
     {"ALARM", Test::Prefix,
@@ -93,17 +103,12 @@ constexpr Command kCommands[] = {
      }},
     {"KEY", Test::Prefix,
      [](TControlForm& form, const Bytes& text) {
-       form.KeyName = ValueAfter(text, '=');
-       form.key_edit.SetText(form.KeyName);
-       Send(form, KeyMessage(form.KeyName));
-       form.SaveSettings();
+       SetSavedSetting(form, &TControlForm::KeyName, &TControlForm::key_edit, KeyMessage, text);
      }},
     {"PATH", Test::Prefix,
      [](TControlForm& form, const Bytes& text) {
-       form.PathName = ValueAfter(text, '=');
-       form.path_edit.SetText(form.PathName);
-       Send(form, PathMessage(form.PathName));
-       form.SaveSettings();
+       SetSavedSetting(form, &TControlForm::PathName, &TControlForm::path_edit, PathMessage,
+                       text);
      }},
     {"NAME", Test::Prefix,
      [](TControlForm& form, const Bytes& text) {

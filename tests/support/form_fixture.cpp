@@ -4,7 +4,7 @@ namespace rlwt::test {
 
 void FormFixture::MakeForm(TimeLocale locale) {
   form = std::make_unique<TControlForm>(FormEnvironment{
-      loop, loop, clipboard, errors, locale, [this] { return ExeFileName(); }, {}});
+      loop, loop, clipboard, errors, locale, [this] { return ExeFileName(); }, endpoint});
 }
 
 void FormFixture::StartUp(TimeLocale locale) {

@@ -26,6 +26,7 @@ class FormFixture : public ::testing::Test {
   std::string ExeFileName() const { return dir.file("reelwright"); }
   std::string SettingsFile() const { return dir.file("rlwt.ini"); }
 
+  EndpointConfig endpoint;  // the real ports: suites run in a private network namespace
   TempDir dir;
   VirtualLoop loop{12 * 3'600'000};  // noon
   FakeClipboard clipboard;
