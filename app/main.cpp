@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include "platform/file_system.h"
+#include "platform/qt/qt_error_box.h"
 #include "platform/qt/qt_text.h"
 #include "ui/qt/ControlWindow.h"
 
@@ -22,7 +23,8 @@ void UseOffscreenWithoutDisplay() {
     return;
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  std::cerr << "reelwright: no display found; running with an invisible window\n";
+  rlwt::QtErrorBox::WriteToStandardError(true);
+  std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
 }
 
 // A failure that start-up does not catch ends the program.

@@ -2,7 +2,9 @@
 // the program itself talking to a stand-in Reelwright.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,14 @@ TEST(RlwtConsoleText, RendersEachKindOfByte) {
       {"colour closed before a line end", Hi("K") + "\n\rx", kColour, "\x1b[33mK\x1b[0m\nx"},
       {"glyphs in UTF-8", "\x83\x85", kUnicode, "\u25A0\u2022"},
       {"glyphs in ASCII", "\x83\x85", kPlain, "#*"},
-      {"glyphs are not coloured", "\x83" + Hi("A") + "\x83", kColour, "\u25A0\x1b[33mA\x1b[0m\u25A0"},
+      {"glyphs are not coloured", "\x83" + Hi("A") + "\x83", kColour,
+       "\u25A0\x1b[33mA\x1b[0m\u25A0"},
       {"LF CR is one line end", "a\n\rb\n\r", kPlain, "a\nb\n"},
       {"CR alone ends a line", "?\x85 " + Hi("Recording") + "\r", kUnicode, "?\u2022 Recording\n"},
       {"LF alone ends a line", "\n\n\nx", kPlain, "\n\n\nx"},
       {"CR LF is two line ends", "a\r\nb", kPlain, "a\n\nb"},
-      {"control bytes as hex", std::string("\x1b[2J\x07\x7F\0", 7), kPlain, "\\x1B[2J\\x07\\x7F\\x00"},
+      {"control bytes as hex", std::string("\x1b[2J\x07\x7F\0", 7), kPlain,
+       "\\x1B[2J\\x07\\x7F\\x00"},
       {"hi control bytes as hex", "\x8A\x9B\xFF", kColour, "\\x8A\\x9B\\xFF"},
       {"hi blank", Hi(" "), kPlain, " "},
   };
@@ -68,7 +72,8 @@ TEST(RlwtConsoleText, ShowsPrintPacketsAsTextAndOthersAsHex) {
       {"the text ends at the zero", PrintPacket(std::string("ab\0cd", 5)), kPlain, "ab\n"},
       {"a command packet", "\xFF\xFF\xFF\xFFSTATUS", kPlain,
        "(not a print packet, 10 bytes) ff ff ff ff 53 54 41 54 55 53\n"},
-      {"no zero byte", "\xFF\xFF\xFF\xFFnab", kPlain, "(not a print packet, 7 bytes) ff ff ff ff 6e 61 62\n"},
+      {"no zero byte", "\xFF\xFF\xFF\xFFnab", kPlain,
+       "(not a print packet, 7 bytes) ff ff ff ff 6e 61 62\n"},
       {"an empty datagram", "", kPlain, "(not a print packet, 0 bytes)\n"},
   };
   for (const RenderCase& c : cases) {
@@ -119,7 +124,8 @@ TEST(RlwtConsoleOptions, RefusesBadArgumentsWithTheReason) {
       {{"--send"}, "--send needs a value"},
       {{"--port", "0"}, "--port takes a port number from 1 to 65535, not '0'"},
       {{"--port", "65536"}, "--port takes a port number from 1 to 65535, not '65536'"},
-      {{"--console-port=27001x"}, "--console-port takes a port number from 1 to 65535, not '27001x'"},
+      {{"--console-port=27001x"},
+       "--console-port takes a port number from 1 to 65535, not '27001x'"},
       {{"--wait", "-1"}, "--wait takes a number of seconds from 0 to 86400, not '-1'"},
       {{"--wait", "nan"}, "--wait takes a number of seconds from 0 to 86400, not 'nan'"},
       {{"--wait", "86401"}, "--wait takes a number of seconds from 0 to 86400, not '86401'"},
@@ -158,8 +164,9 @@ TEST(RlwtConsoleTypedCommands, TakesCompleteLinesAndKeepsTheRest) {
 class ConsoleProgram {
  public:
   ConsoleProgram(const std::string& input, const std::string& args) {
-    const std::string command = input + " LC_ALL=C.UTF-8 " RLWT_CONSOLE_PROGRAM " " + args + " 2>&1" +
-                                (input.empty() ? " </dev/null" : "");
+    // A fixed locale, so the glyph stand-ins are known.
+    const std::string command = input + " LC_ALL=C.UTF-8 " RLWT_CONSOLE_PROGRAM " " + args +
+                                " 2>&1" + (input.empty() ? " </dev/null" : "");
     pipe_ = ::popen(command.c_str(), "r");
     if (!pipe_) throw std::runtime_error("cannot start " + command);
   }
@@ -173,7 +180,9 @@ class ConsoleProgram {
   std::string Output() {
     std::string output;
     char chunk[4096];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe_)) > 0;) output.append(chunk, n);
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe_)) > 0;) {
+      output.append(chunk, n);
+    }
     return output;
   }
   int ExitStatus() {
@@ -200,13 +209,15 @@ TEST(RlwtConsoleProgram, SendsCommandsAndPrintsTheAnswer) {
     ConsoleProgram console(way.input, way.args);
     EXPECT_EQ(reelwright.WaitPacket(10000), "\xFF\xFF\xFF\xFF" "KEY=F5") << way.what;
     EXPECT_EQ(reelwright.WaitPacket(10000), "\xFF\xFF\xFF\xFF" "STATUS") << way.what;
-    test::SendRaw(PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"), 27001);
+    test::SendRaw(
+        PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"),
+        27001);
     EXPECT_EQ(console.Output(), "\n\n\nKeyname  : F5\n?\u2022 Recording\n") << way.what;
     EXPECT_EQ(console.ExitStatus(), 0) << way.what;
   }
 }
 
-TEST(RlwtConsoleProgram, ExplainsWhyItCannotRun) {
+TEST(RlwtConsoleProgram, ExplainsItselfAndWhyItCannotRun) {
   test::ConsoleListener game(27001);
   const struct {
     std::string args;

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_error_box.h"
 
+#include <iostream>
+
 #include <QMessageBox>
 #include <QWidget>
 
@@ -8,6 +10,10 @@
 namespace rlwt {
 
 void QtErrorBox::show(const Bytes& title, const Bytes& message) {
+  if (writeToStandardError_) {
+    std::cerr << title << ": " << message << std::endl;
+    return;
+  }
   // A widget that holds the mouse would keep the box from getting the user's click.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   QMessageBox box(QMessageBox::Critical, DisplayText(title), DisplayText(message),

@@ -8,6 +8,13 @@ namespace rlwt {
 class QtErrorBox : public ErrorBoxPort {
  public:
   void show(const Bytes& title, const Bytes& message) override;
+
+  // Without a display nobody could see or dismiss a box: failures then go to the standard
+  // error stream and the program carries on.
+  static void WriteToStandardError(bool enabled) { writeToStandardError_ = enabled; }
+
+ private:
+  static inline bool writeToStandardError_ = false;
 };
 
 }  // namespace rlwt

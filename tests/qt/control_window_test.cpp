@@ -1,6 +1,7 @@
 // The real control window: its layout, the user's typing and clicks reaching the logic,
 // the bytes the program puts in the edits, and closing.
 #include <cerrno>
+#include <iterator>
 
 #include <QApplication>
 #include <QClipboard>

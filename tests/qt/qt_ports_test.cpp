@@ -4,6 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>

@@ -5,6 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
+#include <stdexcept>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>

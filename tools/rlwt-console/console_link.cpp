@@ -39,7 +39,9 @@ ConsoleLink::ConsoleLink(std::uint16_t consolePort, std::uint16_t reelwrightPort
     const int error = errno;
     ::close(fd_);
     const std::string port = std::to_string(consolePort);
-    if (error == EADDRINUSE) throw PortInUseError("port " + port + " is in use (is a game client running?)");
+    if (error == EADDRINUSE) {
+      throw PortInUseError("port " + port + " is in use (is a game client running?)");
+    }
     errno = error;
     throw SystemFailure("cannot listen on 127.0.0.1:" + port);
   }

@@ -27,7 +27,9 @@ Glyph GlyphOf(unsigned char byte, bool unicode) {
   if (byte == 0x83) return {unicode ? "\u25A0" : "#", false};
   if (byte == 0x85) return {unicode ? "\u2022" : "*", false};
   const unsigned char plain = byte & 0x7F;
-  if (plain >= 0x20 && plain < 0x7F) return {std::string(1, static_cast<char>(plain)), byte >= 0x80};
+  if (plain >= 0x20 && plain < 0x7F) {
+    return {std::string(1, static_cast<char>(plain)), byte >= 0x80};
+  }
   return {Hex(byte, "\\x%02X"), false};
 }
 
@@ -59,7 +61,8 @@ std::string RenderConsoleText(const Bytes& text, RenderStyle style) {
 std::string RenderDatagram(const Bytes& datagram, RenderStyle style) {
   const std::size_t end = datagram.find('\0', kPrintHeader.size());
   if (datagram.starts_with(kPrintHeader) && end != datagram.npos) {
-    std::string shown = RenderConsoleText(datagram.substr(kPrintHeader.size(), end - kPrintHeader.size()), style);
+    const Bytes text = datagram.substr(kPrintHeader.size(), end - kPrintHeader.size());
+    std::string shown = RenderConsoleText(text, style);
     if (!shown.empty() && !shown.ends_with('\n')) shown += '\n';
     return shown;
   }

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
 #include "platform/qt/qt_clipboard.h"
@@ -14,6 +12,9 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/wall_clock.h"
 #include "ui/ReelwrightUnit1.h"
+
+class QLineEdit;
+class QPushButton;
 
 namespace rlwt {
 

@@ -1,0 +1,165 @@
+#!/bin/sh
+# The real program on a real X server (Xvfb at 96 dpi) under a window manager (Openbox),
+# as a person sees it: the window's size, title-bar actions and place on the screen, the
+# controls where they belong, the packet prefix on the clipboard, and a close that ends
+# the program with status 0.
+# Usage: window_test.sh <path-to-reelwright> <artifacts-folder>
+# Leaves window_test.png (the screen) and the logs in the artifacts folder.
+set -eu
+
+program=$1
+artifacts=$2
+
+fail() {
+  echo "window_test: FAILED: $*" >&2
+  exit 1
+}
+
+need() {
+  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing: install the Debian package $2"
+}
+need Xvfb xvfb
+need openbox openbox
+need wmctrl wmctrl
+need xdotool xdotool
+need xwininfo x11-utils
+need xprop x11-utils
+need xdpyinfo x11-utils
+need xclip xclip
+need import imagemagick
+need convert imagemagick
+
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+pids=""
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a command to succeed.
+wait_for() {
+  tries=100
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# The program keeps its settings beside itself: run a copy, never the build tree's.
+cp "$program" "$work/reelwright"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+  2>"$artifacts/window_test.xvfb.log" &
+pids="$pids $!"
+wait_for test -s "$work/display" || fail "Xvfb did not start (see window_test.xvfb.log)"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+
+openbox --sm-disable >"$artifacts/window_test.openbox.log" 2>&1 &
+pids="$pids $!"
+wait_for wmctrl -m || fail "Openbox did not start (see window_test.openbox.log)"
+
+# Under AddressSanitizer: libxkbcommon-x11 calls strndup on names that are counted, not
+# terminated, which the strict string checks take for an overflow.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+  export ASAN_OPTIONS
+fi
+# timeout ends a program that would not close (status 124) and passes on its status.
+(cd "$work" && exec timeout 60 ./reelwright) 2>"$artifacts/window_test.reelwright.log" &
+program_pid=$!
+pids="$pids $program_pid"
+
+# The main window, by its exact caption (xdotool matches without regard to case, and the
+# error box's title is the lower-case program name).
+main_window() {
+  for candidate in $(xdotool search --onlyvisible --name '^Reelwright$'); do
+    if [ "$(xdotool getwindowname "$candidate")" = Reelwright ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+wait_for main_window || fail "no window captioned Reelwright appeared"
+window=$(main_window)
+
+# Outer frame: left, right, top and bottom borders that the window manager adds.
+wait_for xprop -id "$window" -notype _NET_FRAME_EXTENTS
+set -- $(xprop -id "$window" -notype _NET_FRAME_EXTENTS | tr -cs '0-9' ' ')
+frame_left=$1 frame_right=$2 frame_top=$3 frame_bottom=$4
+
+info=$(xwininfo -id "$window")
+field() { echo "$info" | sed -n "s/^ *$1: *//p"; }
+left=$(field 'Absolute upper-left X')
+top=$(field 'Absolute upper-left Y')
+width=$(field Width)
+height=$(field Height)
+
+import -window root "$artifacts/window_test.png"
+
+[ "$width" = 227 ] && [ "$height" = 119 ] ||
+  fail "client area is ${width}x${height}, not 227x119"
+
+# Centred by its outer size; the frame's size is known only once the window is mapped, so
+# allow at most the frame itself.
+outer_width=$((width + frame_left + frame_right))
+outer_height=$((height + frame_top + frame_bottom))
+off_x=$((left - frame_left - (1024 - outer_width) / 2))
+off_y=$((top - frame_top - (768 - outer_height) / 2))
+[ "${off_x#-}" -le $((frame_left + frame_right)) ] &&
+  [ "${off_y#-}" -le $((frame_top + frame_bottom)) ] ||
+  fail "window at $left,$top is not centred on the 1024x768 screen"
+
+actions=$(xprop -id "$window" -notype _NET_WM_ALLOWED_ACTIONS)
+for action in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MINIMIZE; do
+  case $actions in *"$action"*) ;; *) fail "the window manager offers no $action" ;; esac
+done
+for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
+  case $actions in *"$action"*) fail "the window manager offers $action" ;; esac
+done
+
+# The controls, checked on the screen: a point inside each differs from the window's
+# background, and the points around it are background.
+background=$(convert "$artifacts/window_test.png" -format "%[pixel:p{$((left + 200)),$((top + 12))}]" info:)
+pixel() {
+  convert "$artifacts/window_test.png" -format "%[pixel:p{$((left + $1)),$((top + $2))}]" info:
+}
+expect_control() {  # x y what
+  [ "$(pixel "$1" "$2")" != "$background" ] || fail "no $3 at $1,$2 in the client area"
+}
+expect_background() {  # x y what
+  [ "$(pixel "$1" "$2")" = "$background" ] || fail "something covers $1,$2 ($3)"
+}
+# name left top width height, as designed at 96 dpi
+while read -r name x y w h; do
+  middle=$((y + h / 2))
+  expect_control $((x + 4)) "$middle" "$name"
+  expect_control $((x + w - 5)) "$middle" "$name"
+  expect_background $((x - 1)) "$middle" "left of $name"
+  [ $((x + w)) -ge 227 ] || expect_background $((x + w)) "$middle" "right of $name"
+  expect_background $((x + w / 2)) $((y - 1)) "above $name"
+  expect_background $((x + w / 2)) $((y + h)) "below $name"
+done <<EOF
+ON 2 4 39 17
+OFF 42 4 39 17
+CLIP 82 4 39 17
+key 52 24 57 21
+path 52 48 173 21
+id1path 52 72 173 21
+filename 52 96 121 21
+EOF
+
+clipboard=$(xclip -o -selection clipboard; echo .)
+[ "$clipboard" = "packet localhost:21000 ." ] ||
+  fail "the clipboard holds '${clipboard%.}', not 'packet localhost:21000 '"
+
+wmctrl -i -c "$window"
+status=0
+wait "$program_pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status after its window was closed"
+echo "window_test: passed; the screen is in $artifacts/window_test.png"
