@@ -12,8 +12,12 @@ namespace rlwt {
 // Every text in the program is a byte string, passed on without conversion.
 using Bytes = std::string;
 
-// The socket handle that read notifications watch.
+// The socket handle that read notifications watch: a descriptor, or a Winsock SOCKET.
+#ifdef _WIN32
+using NativeSocket = std::uintptr_t;
+#else
 using NativeSocket = int;
+#endif
 
 // A periodic timer owned by the event loop. Its tick handler runs on the one thread.
 class TimerPort {

@@ -1,8 +1,5 @@
 #include "platform/time_locale.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -72,17 +69,6 @@ TimeLocale TimeLocaleFromFormat(const Bytes& timeFormat, const Bytes& twelveHour
   Bytes separator;
   for (auto item = hour + 1; item < minute; ++item) separator += item->literal;
   if (minute != items.end() && !separator.empty()) locale.separator = separator;
-  return locale;
-}
-
-TimeLocale SystemTimeLocale() {
-  const locale_t timeLocale = newlocale(LC_TIME_MASK, "", nullptr);
-  // A locale the system lacks: the C library falls back to C's settings, which are ours.
-  if (timeLocale == nullptr) return {};
-  const TimeLocale locale = TimeLocaleFromFormat(
-      nl_langinfo_l(T_FMT, timeLocale), nl_langinfo_l(T_FMT_AMPM, timeLocale),
-      nl_langinfo_l(AM_STR, timeLocale), nl_langinfo_l(PM_STR, timeLocale));
-  freelocale(timeLocale);
   return locale;
 }
 

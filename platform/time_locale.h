@@ -3,8 +3,9 @@
 
 namespace rlwt {
 
-// The time settings of the LC_TIME locale named by the environment; ":" and "AM"/"PM"
-// where the locale gives none.
+// The user's locale settings for times: on POSIX those of the LC_TIME locale that the
+// environment names, on Windows the user's regional settings; ":" and "AM"/"PM" where the
+// locale gives none.
 TimeLocale SystemTimeLocale();
 
 // The time settings that a C library time format (T_FMT) describes. %r stands for

@@ -40,4 +40,7 @@ class UdpSocket {
 // "Error %d (%s) " + action, with the description of the error number.
 Bytes SocketErrorMessage(int error, const char* action);
 
+// True when a datagram waits on the socket now; never blocks.
+bool DataWaiting(NativeSocket socket);
+
 }  // namespace rlwt

@@ -1,9 +1,8 @@
 #include "platform/virtual_loop.h"
 
-#include <poll.h>
-
 #include "control/time_text.h"
 #include "platform/errors.h"
+#include "platform/udp_socket.h"
 
 namespace rlwt {
 
@@ -83,8 +82,7 @@ int VirtualLoop::PumpSockets() {
     for (std::uint64_t id : ids) {
       auto watch = watches_.find(id);
       if (watch == watches_.end()) continue;
-      pollfd probe{watch->second.first, POLLIN, 0};
-      if (poll(&probe, 1, 0) == 1 && (probe.revents & POLLIN)) {
+      if (DataWaiting(watch->second.first)) {
         std::function<void()> onReadable = watch->second.second;
         onReadable();
         ++delivered;

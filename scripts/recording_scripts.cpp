@@ -1,12 +1,11 @@
 #include "scripts/recording_scripts.h"
 
-#include <cerrno>
 #include <initializer_list>
-#include <string>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/file_errors.h"
 #include "ui/ReelwrightUnit1.h"
 
 namespace rlwt {
@@ -28,29 +27,7 @@ Bytes BindLine(const Bytes& keyName, const char* otherScript) {
   return "bind " + keyName + " \"exec " + otherScript + "\"";
 }
 
-// What the error box says when a script cannot be written, by the errno of the failed step;
-// every other errno shows as "I/O error <errno>", a full disk (ENOSPC) as "I/O error 28" and
-// a name over the length limit (ENAMETOOLONG) as "I/O error 36". The player reads the words
-// the game's platform uses: a missing folder is its "Invalid filename", and a folder in the
-// script's place is refused like a locked file. "File not found" has no cause here, since a
-// script that is not there yet is simply created.
-struct ErrnoMessage {
-  int error;
-  const char* message;
-};
-constexpr ErrnoMessage kScriptErrorMessages[] = {
-    {ENOENT, "Invalid filename"},    {ENOTDIR, "Invalid filename"},
-    {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-    {EACCES, "File access denied"},  {EPERM, "File access denied"},
-    {EROFS, "File access denied"},   {EISDIR, "File access denied"},
-};
-
-[[noreturn]] void RaiseInOutError(int error) {
-  for (const auto& entry : kScriptErrorMessages) {
-    if (entry.error == error) throw EInOutError(entry.message, error);
-  }
-  throw EInOutError("I/O error " + std::to_string(error), error);
-}
+[[noreturn]] void RaiseInOutError(int error) { throw EInOutError(FileErrorMessage(error), error); }
 
 }  // namespace
 
@@ -82,7 +59,7 @@ Bytes StopScriptText(const ScriptValues& values) {
 void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& content) {
   const Bytes fileName = id1Path + scriptName;
   // Refused rather than written under a shortened name.
-  if (fileName.size() > kMaxScriptNameLength) RaiseInOutError(ENAMETOOLONG);
+  if (fileName.size() > kMaxScriptNameLength) RaiseInOutError(kFileNameTooLongError);
   try {
     ReplaceFileContents(fileName, content);
   } catch (const std::system_error& failure) {

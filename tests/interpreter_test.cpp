@@ -1,6 +1,6 @@
 // The command table through the real socket: each text's replies, state and files.
-#include <sys/stat.h>
-
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "control/messages.h"
@@ -15,7 +15,7 @@ class InterpreterTest : public FormFixture {
  protected:
   void SetUp() override {
     StartUp();
-    ::mkdir(dir.file("id1").c_str(), 0755);
+    std::filesystem::create_directory(dir.file("id1"));
     form->ID1Path = dir.file("id1/");
     form->start_button.Click();
     console.DrainTexts();
@@ -121,8 +121,8 @@ TEST_F(InterpreterTest, CounterCommandsWriteTheirScripts) {
   EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
   EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
 
-  ::unlink((dir.file("id1/") + kRecordScriptName).c_str());
-  ::unlink((dir.file("id1/") + kStopScriptName).c_str());
+  std::remove((dir.file("id1/") + kRecordScriptName).c_str());
+  std::remove((dir.file("id1/") + kStopScriptName).c_str());
   EXPECT_TRUE(Run("INCREMENT").empty());
   EXPECT_EQ(form->DemoCounter, 1);
   EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
@@ -234,14 +234,14 @@ TEST_F(InterpreterFailureTest, AFailedRecordScriptMeansNoStopScript) {
 }
 
 TEST_F(InterpreterFailureTest, PrepareWhoseStopScriptFailsSendsNoReply) {
-  ::mkdir((dir.file("id1/") + kStopScriptName).c_str(), 0755);  // a folder in its way
+  std::filesystem::create_directory(dir.file("id1/") + kStopScriptName);  // a folder in its way
   EXPECT_TRUE(Run("PREPARE").empty());
   EXPECT_EQ(errors.shown().size(), 1u);
   EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
 }
 
 TEST_F(InterpreterFailureTest, KeyGoesOnAfterItsEditFailsToSave) {
-  ::mkdir(SettingsFile().c_str(), 0755);  // rlwt.ini cannot be written
+  std::filesystem::create_directory(SettingsFile());  // rlwt.ini cannot be written
   EXPECT_EQ(Run("KEY=x"), std::vector<Bytes>{KeyMessage("x")});
   const Bytes unable = "Unable to write to " + SettingsFile() + ".";
   // Once from the edit's change handler, shown at once; once from the command itself.

@@ -10,63 +10,14 @@
 #include <QShowEvent>
 
 #include "platform/time_locale.h"
+#include "ui/window_layout.h"
 #include "ui/qt/widget_views.h"
 
 namespace rlwt {
 
 namespace {
 
-// The layout is designed at 96 pixels per inch, for an 11-pixel font whose text is
-// 13 pixels high.
-constexpr double kDesignDpi = 96.0;
-constexpr int kDesignFontPixels = 11;
-constexpr int kDesignTextHeight = 13;
-
-struct Rect {
-  int left, top, width, height;
-};
-
-struct ButtonPlace {
-  TSpeedButton TControlForm::*component;
-  const char* name;
-  const char* text;
-  Rect rect;
-};
-
-struct LabelPlace {
-  const char* name;
-  const char* text;
-  int left, top;
-};
-
-struct EditPlace {
-  TEdit TControlForm::*component;
-  const char* name;
-  Rect rect;
-};
-
-constexpr Rect kClientArea{0, 0, 227, 119};
-
-const ButtonPlace kButtons[] = {
-    {&TControlForm::start_button, "start_button", "ON", {2, 4, 39, 17}},
-    {&TControlForm::stop_button, "stop_button", "OFF", {42, 4, 39, 17}},
-    {&TControlForm::SpeedButton1, "SpeedButton1", "CLIP", {82, 4, 39, 17}},
-};
-
-const LabelPlace kLabels[] = {
-    {"Label1", "Key", 4, 28},
-    {"Label2", "Path", 4, 52},
-    {"Label3", "Filename", 4, 100},
-    {"Label4", "\\id1 path", 4, 76},
-};
-
-// In tab order: the file name comes before the id1 path although it is lower down.
-const EditPlace kEdits[] = {
-    {&TControlForm::key_edit, "key_edit", {52, 24, 57, 21}},
-    {&TControlForm::path_edit, "path_edit", {52, 48, 173, 21}},
-    {&TControlForm::filename_edit, "filename_edit", {52, 96, 121, 21}},
-    {&TControlForm::quake_edit, "quake_edit", {52, 72, 173, 21}},
-};
+using namespace layout;
 
 // The font height follows the screen's density, and every position and size follows
 // the text height of that font.
@@ -93,7 +44,7 @@ QFont WindowFont(int pixelSize) {
   QFont font;
   // Where the Windows face is missing, the faces of the usual font packages that come
   // closest to it in width, then any sans-serif.
-  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
+  font.setFamilies({kFontFace, "Microsoft Sans Serif", "Arial", "Liberation Sans",
                     "Nimbus Sans", "Helvetica"});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
@@ -132,7 +83,7 @@ ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, Endpoint
     : form_(std::make_unique<TControlForm>(FormEnvironment{
           loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
           std::move(executableFileName), std::move(endpoint)})) {
-  setWindowTitle("Reelwright");
+  setWindowTitle(kCaption);
   // A fixed single border: close and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

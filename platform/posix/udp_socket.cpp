@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,6 +93,11 @@ void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, 
   // A full send queue drops the datagram quietly, as UDP may.
   if (errno == EAGAIN || errno == EWOULDBLOCK) return;
   throw ESockError(SocketErrorMessage(errno, "sending"));
+}
+
+bool DataWaiting(NativeSocket socket) {
+  pollfd probe{socket, POLLIN, 0};
+  return ::poll(&probe, 1, 0) == 1 && (probe.revents & POLLIN);
 }
 
 std::uint16_t UdpSocket::LocalPort() const {

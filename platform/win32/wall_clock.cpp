@@ -1,0 +1,13 @@
+#include "platform/wall_clock.h"
+
+#include <windows.h>
+
+namespace rlwt {
+
+std::int32_t WallClock::localMsSinceMidnight() const {
+  SYSTEMTIME local{};
+  ::GetLocalTime(&local);
+  return ((local.wHour * 60 + local.wMinute) * 60 + local.wSecond) * 1000 + local.wMilliseconds;
+}
+
+}  // namespace rlwt

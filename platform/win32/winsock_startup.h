@@ -1,0 +1,11 @@
+#pragma once
+// Windows Sockets, started once for the whole process before the first socket is made.
+#include <winsock2.h>
+
+namespace rlwt {
+
+// Starts Winsock 2.2 on the first call; later calls do nothing. Throws ESockError when
+// the system has no usable Winsock.
+void EnsureWinsockStarted();
+
+}  // namespace rlwt

@@ -1,0 +1,92 @@
+// Files on Windows: the script errors by Windows error code, the atomic replace, and the
+// settings file beside the executable.
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/file_errors.h"
+#include "scripts/recording_scripts.h"
+#include "tests/support/form_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace rlwt {
+namespace {
+
+using test::ListDir;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+TEST(FileErrorMessage, NamesTheFourConditionsAndNumbersTheRest) {
+  const std::pair<int, const char*> cases[] = {
+      {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
+      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
+      {106, "Invalid numeric input"}, {112, "I/O error 112"},     {32, "I/O error 32"},
+  };
+  for (const auto& [code, message] : cases) EXPECT_EQ(FileErrorMessage(code), message);
+}
+
+void MakeReadOnly(const std::string& fileName) {
+  ASSERT_TRUE(::SetFileAttributesA(fileName.c_str(), FILE_ATTRIBUTE_READONLY));
+}
+
+// What WriteScript raised: its message and code, or "written".
+std::string WriteScriptOutcome(const Bytes& id1Path) {
+  try {
+    WriteScript(id1Path, kRecordScriptName, "new\r\n");
+    return "written";
+  } catch (const EInOutError& failure) {
+    return failure.what() + std::string(" (") + std::to_string(failure.code()) + ")";
+  }
+}
+
+TEST(WriteScript, ReportsWindowsErrorCodesAndLeavesTheOldScript) {
+  TempDir dir;
+  EXPECT_EQ(WriteScriptOutcome(dir.file("missing\\")), "Invalid filename (3)");
+  EXPECT_FALSE(test::Exists(dir.file("missing")));
+
+  const std::string script = dir.file(kRecordScriptName);
+  WriteFile(script, "old\r\n");
+  MakeReadOnly(script);
+  EXPECT_EQ(WriteScriptOutcome(dir.path()), "File access denied (5)");
+  EXPECT_EQ(ReadFile(script), "old\r\n");
+
+  std::filesystem::create_directory(dir.file("folder\\"));
+  std::filesystem::create_directory(dir.file("folder\\") + kRecordScriptName);
+  EXPECT_EQ(WriteScriptOutcome(dir.file("folder\\")), "File access denied (5)");
+
+  // Refused rather than written under a shortened name.
+  EXPECT_EQ(WriteScriptOutcome(dir.path() + std::string(260, 'x') + "\\"), "I/O error 206 (206)");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{kRecordScriptName, "folder"}));
+}
+
+TEST(WriteScript, ReplacesALongerScriptWholeAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  WriteFile(dir.file(kRecordScriptName), std::string(1000, 'x'));
+  EXPECT_EQ(WriteScriptOutcome(dir.path()), "written");
+  EXPECT_EQ(ReadFile(dir.file(kRecordScriptName)), "new\r\n");
+  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{kRecordScriptName});
+}
+
+class SettingsBesideTheExecutable : public test::FormFixture {};
+
+TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannotBeWritten) {
+  WriteFile(SettingsFile(), "[Settings]\r\nKeyName=k\r\n");
+  MakeReadOnly(SettingsFile());
+  StartUp();
+  EXPECT_EQ(form->SettingsFileName(), dir.path() + "rlwt.ini");
+  EXPECT_EQ(form->KeyName, "k");
+  // Each of the three edits filled at the first show tries to save.
+  const Bytes unable = "Unable to write to " + dir.path() + "rlwt.ini.";
+  EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable, unable}));
+  EXPECT_EQ(errors.shown()[0].title, "reelwright");
+  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\r\nKeyName=k\r\n");
+}
+
+}  // namespace
+}  // namespace rlwt

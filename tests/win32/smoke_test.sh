@@ -1,0 +1,198 @@
+#!/bin/sh
+# The real reelwright.exe under Wine, black box, as a player on Windows meets it: the
+# window with its caption, size, place and controls; ON opens the listener and STATUS is
+# answered with IdleStatusMessage's exact bytes at 127.0.0.1:27001; with port 21000 held by
+# another program ON fails with error 10048 in the error box; closing the window sends
+# ShutdownMessage and the program ends with status 0.
+# Runs inside tools/wine-session (a Wine prefix and an X display) and tools/in-netns (ports
+# 21000 and 27001 are private).
+# Usage: smoke_test.sh <path-to-reelwright.exe> <artifacts-folder>
+set -eu
+
+program=$1
+artifacts=$2
+
+fail() {
+  echo "smoke_test: FAILED: $*" >&2
+  exit 1
+}
+
+need() {
+  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing: install the Debian package $2"
+}
+need wine wine
+need socat socat
+need ss iproute2
+need xdotool xdotool
+need xclip xclip
+need grep grep
+need import imagemagick
+need convert imagemagick
+[ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
+  fail "run it through tools/wine-session, which gives it a Wine prefix and a display"
+
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+pids=""
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to ten seconds for a command to succeed.
+wait_for() {
+  tries=100
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# The bytes given as hex pairs.
+bytes() {
+  for pair in "$@"; do
+    # shellcheck disable=SC2059
+    printf "\\$(printf %03o "0x$pair")"
+  done
+}
+hi_program="85 20 D2 E5 E5 EC F7 F2 E9 E7 E8 F4 A0"  # 0x85 " " hi "Reelwright "
+hi_key="CB E5 F9 EE E1 ED E5 A0 A0 BA A0"           # hi "Keyname  : "
+hi_path="D0 E1 F4 E8 EE E1 ED E5 A0 BA A0"          # hi "Pathname : "
+hi_file="C6 E9 EC E5 EE E1 ED E5 A0 BA A0"          # hi "Filename : "
+# PrintPackets for the empty settings of a first start.
+ready_packet() {
+  bytes FF FF FF FF 6E 0A 0A 0A $hi_program; printf 'ready.'; bytes 0A 0D $hi_key 0A 0D
+  bytes $hi_path 0A 0D 00
+}
+idle_packet() {
+  bytes FF FF FF FF 6E 0A 0A 0A $hi_key 0A 0D $hi_path 0A 0D $hi_file 0A 0D
+  printf -- '-- NOT RECORDING -- '; bytes 0D 00
+}
+shutdown_packet() {
+  bytes FF FF FF FF 6E 0A 0A 0A $hi_program; printf 'shutting down.'; bytes 0A 0D 00
+}
+
+# The console: every datagram to 127.0.0.1:27001, one after the other in one file.
+: >"$work/console.bin"
+socat -u UDP-RECV:27001,bind=127.0.0.1 OPEN:"$work/console.bin",append &
+pids="$pids $!"
+port_bound() { ss -H -u -l -n "sport = :$1" | grep -q .; }
+wait_for port_bound 27001 || fail "cannot listen on 127.0.0.1:27001"
+console_is() { "$@" >"$work/expected.bin"; cmp -s "$work/console.bin" "$work/expected.bin"; }
+show_console() { od -A d -t x1 "$work/console.bin" | head -20; }
+
+# The program keeps its settings beside itself: run a copy in a folder of its own.
+cp "$program" "$work/reelwright.exe"
+# Wine's message-box trace tells what each box it draws says.
+(cd "$work" && WINEDEBUG=trace+msgbox exec timeout 60 wine ./reelwright.exe) \
+  >"$artifacts/smoke_test.wine.log" 2>&1 &
+program_pid=$!
+pids="$pids $program_pid"
+
+# Windows by exact name (xdotool matches without regard to case): the main window is
+# captioned Reelwright, the error box is titled by the executable's name, reelwright.
+window_named() {
+  for candidate in $(xdotool search --onlyvisible --name "^$1\$"); do
+    if [ "$(xdotool getwindowname "$candidate")" = "$1" ]; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+  return 1
+}
+wait_for window_named Reelwright || fail "no window captioned Reelwright appeared"
+window=$(window_named Reelwright)
+wait_for console_is ready_packet || { show_console; fail "no ReadyMessage at the start"; }
+
+# Wine draws the frame itself: the X window is the outer window, a fixed frame around the
+# client area, with the caption above it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+frame=$(((WIDTH - 227) / 2))
+caption=$((HEIGHT - 119 - 2 * frame))
+[ $((WIDTH - 227)) = $((2 * frame)) ] && [ "$frame" -ge 1 ] && [ "$frame" -le 8 ] &&
+  [ "$caption" -ge 10 ] && [ "$caption" -le 40 ] ||
+  fail "outer size ${WIDTH}x${HEIGHT} holds no 227x119 client area in a fixed frame"
+[ "$X" = $(((1024 - WIDTH) / 2)) ] && [ "$Y" = $(((768 - HEIGHT) / 2)) ] ||
+  fail "window at $X,$Y is not centred on the 1024x768 screen"
+left=$((X + frame))
+top=$((Y + frame + caption))
+
+import -window root "$artifacts/smoke_test.png"
+pixel() {
+  convert "$artifacts/smoke_test.png" -format "%[pixel:p{$((left + $1)),$((top + $2))}]" info:
+}
+background=$(pixel 200 12)
+# name left top width height, as designed at 96 dpi: each control's edges differ from the
+# window's background, and the pixels just outside them do not.
+while read -r name x y w h; do
+  middle=$((y + h / 2))
+  centre=$((x + w / 2))
+  [ "$(pixel "$x" "$middle")" != "$background" ] || fail "no $name at $x,$y"
+  [ "$(pixel $((x + w - 1)) "$middle")" != "$background" ] || fail "$name is narrower than $w"
+  [ "$(pixel "$centre" "$y")" != "$background" ] || fail "no $name at $x,$y"
+  [ "$(pixel "$centre" $((y + h - 1)))" != "$background" ] || fail "$name is lower than $h"
+  [ "$(pixel $((x - 1)) "$middle")" = "$background" ] || fail "something left of $name"
+  [ $((x + w)) -ge 227 ] || [ "$(pixel $((x + w)) "$middle")" = "$background" ] ||
+    fail "$name is wider than $w"
+  [ "$(pixel "$centre" $((y - 1)))" = "$background" ] || fail "something above $name"
+  [ "$(pixel "$centre" $((y + h)))" = "$background" ] || fail "$name is higher than $h"
+done <<EOF_LAYOUT
+ON 2 4 39 17
+OFF 42 4 39 17
+CLIP 82 4 39 17
+key 52 24 57 21
+path 52 48 173 21
+id1path 52 72 173 21
+filename 52 96 121 21
+EOF_LAYOUT
+
+clipboard=$(xclip -o -selection clipboard; echo .)
+[ "$clipboard" = "packet localhost:21000 ." ] ||
+  fail "the clipboard holds '${clipboard%.}', not 'packet localhost:21000 '"
+
+click() {  # x y, in the client area
+  xdotool mousemove $((left + $1)) $((top + $2)) click 1
+}
+on() { click 20 12; }
+off() { click 61 12; }
+
+on
+wait_for port_bound 21000 || fail "ON did not open the listener on port 21000"
+# A CommandPacket as the game's packet command sends it.
+{ bytes FF FF FF FF; printf STATUS; } | socat -u - UDP-SENDTO:127.0.0.1:21000
+expected_after_status() { ready_packet; idle_packet; }
+wait_for console_is expected_after_status ||
+  { show_console; fail "STATUS was not answered with IdleStatusMessage alone"; }
+
+off
+port_free() { ! port_bound 21000; }
+wait_for port_free || fail "OFF did not free port 21000"
+socat -u UDP-RECV:21000 /dev/null &
+holder_pid=$!
+pids="$pids $holder_pid"
+wait_for port_bound 21000 || fail "the second program could not take port 21000"
+on
+wait_for window_named reelwright || fail "no error box titled reelwright after ON on a held port"
+box=$(window_named reelwright)
+import -window root "$artifacts/smoke_test.error_box.png"
+box_says() { grep -qF "MSGBOX_OnInit L\"$1\"" "$artifacts/smoke_test.wine.log"; }
+wait_for box_says "Error 10048 (Address already in use) Binding Socket." ||
+  fail "the error box does not say 'Error 10048 (Address already in use) Binding Socket.':
+$(grep MSGBOX_OnInit "$artifacts/smoke_test.wine.log")"
+xdotool windowfocus "$box"
+xdotool key Return
+box_gone() { ! window_named reelwright; }
+wait_for box_gone || fail "the error box did not close with Return"
+kill "$holder_pid"
+wait_for port_free || fail "the second program did not let go of port 21000"
+
+xdotool windowfocus "$window"
+xdotool key alt+F4
+status=0
+wait "$program_pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status after its window was closed"
+expected_at_end() { ready_packet; idle_packet; shutdown_packet; }
+wait_for console_is expected_at_end || { show_console; fail "no ShutdownMessage at the close"; }
+echo "smoke_test: passed; the screens are in $artifacts"

@@ -1,0 +1,106 @@
+// The control endpoint on Winsock: its error numbers and descriptions, and read
+// notifications delivered as window messages, one for each waiting datagram.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control/endpoint.h"
+#include "platform/errors.h"
+#include "platform/udp_socket.h"
+#include "platform/win32/win32_event_loop.h"
+#include "tests/support/console_listener.h"
+#include "tests/win32/support/message_pump.h"
+
+namespace rlwt {
+namespace {
+
+using test::ConsoleListener;
+using test::SendCommand;
+using test::SendRaw;
+
+TEST(SocketErrorMessage, DescribesWinsockErrorNumbers) {
+  const std::pair<int, const char*> cases[] = {
+      {10013, "Error 10013 (Permission denied) Binding Socket"},
+      {10040, "Error 10040 (Message too long) Binding Socket"},
+      {10048, "Error 10048 (Address already in use) Binding Socket"},
+      {10049, "Error 10049 (Can't assign requested address) Binding Socket"},
+      {10050, "Error 10050 (Network is down) Binding Socket"},
+      {10051, "Error 10051 (Network is unreachable) Binding Socket"},
+      {10055, "Error 10055 (No buffer space available) Binding Socket"},
+      {10065, "Error 10065 (No Route to Host) Binding Socket"},
+      {11001, "Error 11001 (Host not found) Binding Socket"},
+      {11002, "Error 11002 (Non-Authoritative Host not found) Binding Socket"},
+      {11004, "Error 11004 (Valid name, no data record of requested type) Binding Socket"},
+      {12345, "Error 12345 (Unknown Error 12345) Binding Socket"},
+  };
+  for (const auto& [error, message] : cases) {
+    EXPECT_EQ(SocketErrorMessage(error, "Binding Socket"), message);
+  }
+}
+
+// An endpoint on the Windows message queue, collecting the command texts it receives.
+class WinsockEndpoint : public ::testing::Test {
+ protected:
+  // Dispatches messages until the command text "END" has come, which is sent last.
+  std::vector<Bytes> ReceiveUntilEnd() {
+    SendCommand("END");
+    EXPECT_TRUE(test::PumpMessagesUntil(
+        [this] { return !received.empty() && received.back() == std::optional<Bytes>("END"); }));
+    std::vector<Bytes> texts;
+    for (const auto& text : received) texts.push_back(text.value_or("<dropped>"));
+    received.clear();
+    return texts;
+  }
+
+  Win32EventLoop loop;
+  std::vector<std::optional<Bytes>> received;
+  ControlEndpoint endpoint{{}, loop, [this] { received.push_back(endpoint.ReceiveCommand()); }};
+  ConsoleListener console;
+};
+
+TEST_F(WinsockEndpoint, EveryWaitingDatagramGetsOneNotificationInOrder) {
+  endpoint.OpenListener();
+  for (const char* text : {"PLUS", "TIME", "STATUS"}) SendCommand(text);
+  EXPECT_EQ(ReceiveUntilEnd(), (std::vector<Bytes>{"PLUS", "TIME", "STATUS", "END"}));
+}
+
+TEST_F(WinsockEndpoint, ADatagramLongerThanTheBufferIsDropped) {
+  endpoint.OpenListener();
+  SendRaw(std::string(8193, 'x'));
+  SendRaw("\xFF\xFF\xFF\xFF" + std::string(8188, 'y'));
+  EXPECT_EQ(ReceiveUntilEnd(), (std::vector<Bytes>{"<dropped>", std::string(8188, 'y'), "END"}));
+}
+
+TEST_F(WinsockEndpoint, ClosingDiscardsWhatWaitsAndItsNotifications) {
+  endpoint.OpenListener();
+  SendCommand("STALE");
+  endpoint.CloseListener();
+  endpoint.OpenListener();
+  EXPECT_EQ(ReceiveUntilEnd(), std::vector<Bytes>{"END"});
+}
+
+TEST_F(WinsockEndpoint, APortHeldByAnotherProgramFailsWithError10048) {
+  auto holder = std::make_unique<UdpSocket>();
+  holder->Bind(21000);
+  try {
+    endpoint.OpenListener();
+    FAIL() << "the listener opened on a port another socket holds";
+  } catch (const ESockError& failure) {
+    EXPECT_STREQ(failure.what(), "Error 10048 (Address already in use) Binding Socket");
+  }
+  EXPECT_FALSE(endpoint.IsOpen());
+  endpoint.SendConsoleText("still sends");
+  EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{"still sends"});
+  EXPECT_NE(endpoint.LocalPort(), 21000);
+
+  holder.reset();
+  endpoint.OpenListener();
+  EXPECT_TRUE(endpoint.IsOpen());
+  endpoint.SendConsoleText("from the listener");
+  EXPECT_EQ(endpoint.LocalPort(), 21000);
+  EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{"from the listener"});
+}
+
+}  // namespace
+}  // namespace rlwt

@@ -1,0 +1,31 @@
+#pragma once
+// The views through which the logic's components draw on Win32 controls.
+#include <windows.h>
+
+#include "platform/ports.h"
+
+namespace rlwt {
+
+class EditControlView : public EditView {
+ public:
+  explicit EditControlView(HWND edit) : edit_(edit) {}
+  // The edit takes the bytes through the ANSI window functions, so reading it back gives
+  // them again. Its change notification for this is not the user's typing.
+  void display(const Bytes& text) override;
+  bool Displaying() const { return displaying_; }
+
+ private:
+  HWND edit_;
+  bool displaying_ = false;
+};
+
+class ButtonControlView : public ButtonView {
+ public:
+  explicit ButtonControlView(HWND button) : button_(button) {}
+  void setEnabled(bool enabled) override { ::EnableWindow(button_, enabled); }
+
+ private:
+  HWND button_;
+};
+
+}  // namespace rlwt
