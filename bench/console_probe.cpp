@@ -37,7 +37,8 @@ ConsoleProbe::ConsoleProbe()
   const sockaddr_in console = LoopbackAddress(kConsolePort);
   const sockaddr_in listener = LoopbackAddress(kListenPort);
   // Beyond the system's limit only root may go, which the namespace gives us.
-  if (::setsockopt(console_, SOL_SOCKET, SO_RCVBUFFORCE, &kConsoleBuffer, sizeof kConsoleBuffer) != 0) {
+  if (::setsockopt(console_, SOL_SOCKET, SO_RCVBUFFORCE, &kConsoleBuffer, sizeof kConsoleBuffer) !=
+      0) {
     ::setsockopt(console_, SOL_SOCKET, SO_RCVBUF, &kConsoleBuffer, sizeof kConsoleBuffer);
   }
   if (::bind(console_, reinterpret_cast<const sockaddr*>(&console), sizeof console) != 0) {

@@ -24,7 +24,8 @@ using namespace rlwt::bench;
 void Replace(const std::string& fileName, const std::string& folder, const std::string& content) {
   std::string temporary = folder + ".rlwt-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0 || ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
+  if (fd < 0 ||
+      ::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()) ||
       ::close(fd) != 0 || ::rename(temporary.c_str(), fileName.c_str()) != 0) {
     std::perror("floor-poll: writing a script");
   }
@@ -65,7 +66,8 @@ int main(int argc, char* argv[]) {
     if (::poll(&watch, 1, -1) != 1) continue;
     const ssize_t size = ::recv(fd, buffer, sizeof buffer, 0);
     if (size <= 4) continue;
-    const std::string command(buffer + 4, ::strnlen(buffer + 4, static_cast<std::size_t>(size) - 4));
+    const std::string command(buffer + 4,
+                              ::strnlen(buffer + 4, static_cast<std::size_t>(size) - 4));
     std::string reply;
     if (command == "TIME") reply = PrintPacket(rlwt::TimeMessage(TimeOfDayText()));
     if (command == "STATUS") reply = statusReply;

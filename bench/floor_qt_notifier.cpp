@@ -3,10 +3,9 @@
 // Reelwright's answer to STATUS. No window: only the event loop is measured.
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cstdio>
 
 #include "bench/floor_common.h"
 #include "control/messages.h"

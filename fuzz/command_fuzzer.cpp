@@ -47,8 +47,9 @@ struct Installation {
 
   // The settings a player has, and no scripts yet.
   void Reset() const {
-    rlwt::test::WriteFile(settingsFile, "[Settings]\r\nKeyName=space\r\nPathName=demos/\r\nID1Path=" +
-                                            id1Path + "\r\n");
+    rlwt::test::WriteFile(
+        settingsFile,
+        "[Settings]\r\nKeyName=space\r\nPathName=demos/\r\nID1Path=" + id1Path + "\r\n");
     for (const char* script : {rlwt::kRecordScriptName, rlwt::kStopScriptName}) {
       std::remove((id1Path + script).c_str());
     }

@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FuzzedDataProvider input(data, size);
   std::array<rlwt::Bytes, kKeys.size()> values;
-  for (rlwt::Bytes& value : values) value = input.ConsumeRandomLengthString(rlwt::kProfileReadLimit);
+  for (rlwt::Bytes& value : values)
+    value = input.ConsumeRandomLengthString(rlwt::kProfileReadLimit);
   const rlwt::Bytes before = input.ConsumeRemainingBytesAsString();
   rlwt::test::WriteFile(fileName, before);
 
   for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    Require(rlwt::WriteProfileString(fileName, kSection, kKeys[i], values[i]), "the write succeeds");
+    Require(rlwt::WriteProfileString(fileName, kSection, kKeys[i], values[i]),
+            "the write succeeds");
   }
   for (std::size_t i = 0; i < kKeys.size(); ++i) {
     Require(rlwt::ReadProfileString(fileName, kSection, kKeys[i], kMissing) == values[i],
@@ -40,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const rlwt::Bytes written = rlwt::test::ReadFile(fileName);
   for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    Require(rlwt::WriteProfileString(fileName, kSection, kKeys[i], values[i]), "the rewrite succeeds");
+    Require(rlwt::WriteProfileString(fileName, kSection, kKeys[i], values[i]),
+            "the rewrite succeeds");
   }
   Require(rlwt::test::ReadFile(fileName) == written, "writing the same values changes nothing");
   return 0;

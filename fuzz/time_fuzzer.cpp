@@ -22,14 +22,14 @@ struct LocaleStrings {
   const char* pm;
 };
 constexpr LocaleStrings kLocales[] = {
-    {"%H:%M:%S", "%I:%M:%S %p", "AM", "PM"},                                   // C
-    {"%r", "%I:%M:%S %p", "AM", "PM"},                                         // en_US
-    {"%T", "", "", ""},                                                        // de_DE
-    {"%H.%M.%S", "", "", ""},                                                  // fi_FI
-    {"%k:%M:%S", "", "", ""},                                                  // bg_BG
-    {"%H시 %M분 %S초", "%p %I시 %M분 %S초", "오전", "오후"},                   // ko_KR
-    {"%H时%M分%S秒", "%p %I时%M分%S秒", "上午", "下午"},                       // zh_CN
-    {"%Z %I:%M:%S %p", "%Z %I:%M:%S %p", "\xD8\xB5", "\xD9\x85"},              // ar_EG
+    {"%H:%M:%S", "%I:%M:%S %p", "AM", "PM"},                       // C
+    {"%r", "%I:%M:%S %p", "AM", "PM"},                             // en_US
+    {"%T", "", "", ""},                                            // de_DE
+    {"%H.%M.%S", "", "", ""},                                      // fi_FI
+    {"%k:%M:%S", "", "", ""},                                      // bg_BG
+    {"%H시 %M분 %S초", "%p %I시 %M분 %S초", "오전", "오후"},       // ko_KR
+    {"%H时%M分%S秒", "%p %I时%M分%S秒", "上午", "下午"},           // zh_CN
+    {"%Z %I:%M:%S %p", "%Z %I:%M:%S %p", "\xD8\xB5", "\xD9\x85"},  // ar_EG
 };
 
 }  // namespace
@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const rlwt::TimeLocale locale = rlwt::TimeLocaleFromFormat(
       strings.timeFormat, strings.twelveHourFormat, strings.am, strings.pm);
   // A command text ends at its first zero byte, and so does every value cut from it.
-  const rlwt::Bytes value(reinterpret_cast<const char*>(data + 1), ::strnlen(reinterpret_cast<const char*>(data + 1), size - 1));
+  const rlwt::Bytes value(reinterpret_cast<const char*>(data + 1),
+                          ::strnlen(reinterpret_cast<const char*>(data + 1), size - 1));
 
   std::int32_t ms = 0;
   try {

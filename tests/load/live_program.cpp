@@ -1,0 +1,86 @@
+#include "tests/load/live_program.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "scripts/recording_scripts.h"
+#include "tests/support/temp_dir.h"
+
+namespace rlwt::test {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60'000;
+constexpr int kClickTimeoutMs = 10'000;
+
+// The error box writes "<title>: <message>"; the title is the program's file name.
+constexpr char kErrorPrefix[] = "reelwright: ";
+constexpr std::size_t kErrorPrefixSize = sizeof kErrorPrefix - 1;
+
+}  // namespace
+
+LiveProgram::LiveProgram(const std::string& folder) : folder_(folder) {
+  std::filesystem::copy_file(RLWT_REELWRIGHT_ON, folder_ + "reelwright",
+                             std::filesystem::copy_options::overwrite_existing);
+  ::mkdir(Id1().c_str(), 0755);
+  WriteFile(SettingsFile(), std::string("[Settings]\r\nKeyName=") + kKeyName +
+                                "\r\nPathName=" + kPathName + "\r\nID1Path=" + Id1() + "\r\n");
+}
+
+void LiveProgram::Start(const std::vector<std::string>& environment) {
+  process_ =
+      std::make_unique<ChildProcess>(std::vector<std::string>{folder_ + "reelwright"}, environment);
+  if (!process_->WaitForLine("ready", kStartTimeoutMs)) {
+    throw std::runtime_error("the program did not start");
+  }
+}
+
+std::vector<std::string> LiveProgram::TakeErrors() {
+  std::vector<std::string> errors;
+  for (const std::string& line : process_->TakeLines()) {
+    if (line.rfind(kErrorPrefix, 0) == 0) errors.push_back(line.substr(kErrorPrefixSize));
+  }
+  return errors;
+}
+
+std::vector<std::string> LiveProgram::WaitErrors(std::size_t count, int timeoutMs) {
+  std::vector<std::string> errors;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (errors.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const auto line =
+        process_->WaitForLine(kErrorPrefix, static_cast<int>(std::max<long>(0, left.count())));
+    if (!line) break;
+    errors.push_back(line->substr(kErrorPrefixSize));
+  }
+  return errors;
+}
+
+void LiveProgram::Press(const std::string& button) {
+  process_->WriteLine(button);
+  if (!process_->WaitForLine("done " + button, kClickTimeoutMs)) {
+    throw std::runtime_error("the program did not handle " + button);
+  }
+}
+
+std::string LiveProgram::RecordScript() const { return Id1() + kRecordScriptName; }
+std::string LiveProgram::StopScript() const { return Id1() + kStopScriptName; }
+
+std::uintmax_t ProgramFileSize() { return std::filesystem::file_size(RLWT_REELWRIGHT_ON); }
+
+std::vector<std::string> WithoutQuarantine() {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* given = std::getenv("ASAN_OPTIONS");
+  return {std::string("ASAN_OPTIONS=") + (given ? given : "") + ":quarantine_size_mb=0"};
+#else
+  return {};
+#endif
+}
+
+}  // namespace rlwt::test

@@ -1,0 +1,68 @@
+// The real program minus the player's hands: the control window built as the program's
+// entry builds it, ON pressed once the window is shown, and the error box of a run without
+// a display, which writes "<title>: <message>" instead of waiting for a click. Everything
+// goes to standard output, where the test reads it. It says "ready" when it serves; lines
+// "ON" and "OFF" on standard input press those buttons and are answered with "done <line>".
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/qt/qt_error_box.h"
+#include "ui/qt/ControlWindow.h"
+
+namespace {
+
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The player's clicks, read line by line from standard input.
+class Hands {
+ public:
+  explicit Hands(rlwt::TControlForm& form)
+      : form_(form), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Read(); });
+  }
+
+ private:
+  void Read() {
+    char chunk[256];
+    const ssize_t count = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (count <= 0) {
+      notifier_.setEnabled(false);  // nobody drives us any more
+      return;
+    }
+    pending_.append(chunk, static_cast<std::size_t>(count));
+    for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+      const std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (line == "ON") form_.start_button.Click();
+      if (line == "OFF") form_.stop_button.Click();
+      PrintLine("done " + line);
+    }
+  }
+
+  rlwt::TControlForm& form_;
+  QSocketNotifier notifier_;
+  std::string pending_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  ::dup2(STDOUT_FILENO, STDERR_FILENO);
+  rlwt::QtErrorBox::WriteToStandardError(true);
+  QApplication application(argc, argv);
+  rlwt::ControlWindow window(rlwt::ExecutableFileName);
+  window.Form().ReadSettings();
+  window.show();
+  window.Form().start_button.Click();
+  Hands hands(window.Form());
+  PrintLine("ready");
+  return QApplication::exec();
+}
