@@ -44,9 +44,14 @@ bool ControlEndpoint::IsOpen() const { return readWatch_ != nullptr; }
 
 std::optional<Bytes> ControlEndpoint::ReceiveCommand() {
   char* buffer = replyBuffer_->data();
-  replyBuffer_->fill('\0');
+  // Every receive starts from a zeroed buffer; only the bytes written since the last
+  // clearing can be other than zero.
+  std::memset(buffer, 0, replyBufferDirty_);
+  replyBufferDirty_ = 0;
   if (!socket_) return std::nullopt;
   const std::optional<ReceivedDatagram> received = socket_->ReceiveFrom(buffer, kReplyBufferSize);
+  // A dropped datagram may have filled the whole room.
+  replyBufferDirty_ = received ? received->size : kReplyBufferSize;
   if (!received) return std::nullopt;
   if (received->arrived && !IsLoopback(received->sender)) return std::nullopt;
   if (received->size <= kCommandPacketHeaderSize) return Bytes();
@@ -63,6 +68,7 @@ void ControlEndpoint::SendConsoleText(const Bytes& text) {
   std::memcpy(buffer + kPrintPacketHeaderSize, text.data(), textSize);
   const std::size_t length = kPrintPacketHeaderSize + textSize;
   buffer[length] = '\0';
+  replyBufferDirty_ = std::max(replyBufferDirty_, length + 1);
   socket_->SendTo(config_.consoleHost, config_.consolePort, buffer, length + 1);
 }
 

@@ -47,6 +47,7 @@ class ControlEndpoint {
   EventLoopPort& loop_;
   std::function<void()> onRead_;
   std::unique_ptr<std::array<char, kReplyBufferSize>> replyBuffer_;  // zero-filled
+  std::size_t replyBufferDirty_ = 0;  // the bytes from offset 0 that may not be zero
   std::unique_ptr<UdpSocket> socket_;
   std::unique_ptr<ReadWatchPort> readWatch_;
 };

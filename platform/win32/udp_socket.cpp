@@ -35,6 +35,12 @@ constexpr SocketErrorDescription kSocketErrorDescriptions[] = {
 };
 
 in_addr ResolveIPv4(const Bytes& host) {
+  // The name always stands for the loopback address: no look-up on every reply.
+  if (host == "localhost") {
+    in_addr loopback{};
+    loopback.s_addr = htonl(INADDR_LOOPBACK);
+    return loopback;
+  }
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;
