@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/ipv4_address.h"
 
 namespace rlwt {
 
@@ -21,33 +22,13 @@ Bytes ErrorMessage(int error, const Bytes& description, const char* action) {
   return "Error " + std::to_string(error) + " (" + description + ") " + action;
 }
 
-// The resolver has error numbers of its own; EAI_SYSTEM means the cause is in errno.
-Bytes ResolverErrorMessage(int resolverError, int systemError, const char* action) {
-  if (resolverError == EAI_SYSTEM) return SocketErrorMessage(systemError, action);
-  return ErrorMessage(resolverError, gai_strerror(resolverError), action);
-}
-
-in_addr ResolveIPv4(const Bytes& host) {
-  // The name always stands for the loopback address: no look-up on every reply.
-  if (host == "localhost") {
-    in_addr loopback{};
-    loopback.s_addr = htonl(INADDR_LOOPBACK);
-    return loopback;
-  }
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* found = nullptr;
-  const int result = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (result != 0) {
-    throw ESockError(ResolverErrorMessage(result, errno, "finding address for host"));
-  }
-  const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-  ::freeaddrinfo(found);
-  return address;
-}
-
 }  // namespace
+
+// The resolver has error numbers of its own; EAI_SYSTEM means the cause is in errno.
+Bytes ResolverErrorMessage(int result, const char* action) {
+  if (result == EAI_SYSTEM) return SocketErrorMessage(errno, action);
+  return ErrorMessage(result, gai_strerror(result), action);
+}
 
 Bytes SocketErrorMessage(int error, const char* action) {
   // strerrordesc_np has no "Unknown error" fallback text of its own: it gives nothing.
@@ -63,10 +44,7 @@ UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK
 UdpSocket::~UdpSocket() { ::close(fd_); }
 
 void UdpSocket::Bind(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(port);
+  const sockaddr_in address = AnyIPv4Address(port);
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     throw ESockError(SocketErrorMessage(errno, "Binding Socket"));
   }
@@ -88,10 +66,7 @@ std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t
 }
 
 void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, std::size_t size) {
-  sockaddr_in destination{};
-  destination.sin_family = AF_INET;
-  destination.sin_addr = ResolveIPv4(host);
-  destination.sin_port = htons(port);
+  const sockaddr_in destination = ResolveIPv4(host, port);
   if (::sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&destination),
                sizeof destination) >= 0) {
     return;
@@ -106,11 +81,6 @@ bool DataWaiting(NativeSocket socket) {
   return ::poll(&probe, 1, 0) == 1 && (probe.revents & POLLIN);
 }
 
-std::uint16_t UdpSocket::LocalPort() const {
-  sockaddr_in address{};
-  socklen_t addressSize = sizeof address;
-  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) return 0;
-  return ntohs(address.sin_port);
-}
+std::uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }
 
 }  // namespace rlwt

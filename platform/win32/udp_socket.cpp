@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/ipv4_address.h"
 #include "platform/win32/winsock_startup.h"
 
 namespace rlwt {
@@ -34,25 +35,6 @@ constexpr SocketErrorDescription kSocketErrorDescriptions[] = {
     {WSANO_DATA, "Valid name, no data record of requested type"},
 };
 
-in_addr ResolveIPv4(const Bytes& host) {
-  // The name always stands for the loopback address: no look-up on every reply.
-  if (host == "localhost") {
-    in_addr loopback{};
-    loopback.s_addr = htonl(INADDR_LOOPBACK);
-    return loopback;
-  }
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* found = nullptr;
-  // Winsock's resolver reports its failures with the socket layer's own numbers.
-  const int result = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (result != 0) throw ESockError(SocketErrorMessage(result, "finding address for host"));
-  const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-  ::freeaddrinfo(found);
-  return address;
-}
-
 }  // namespace
 
 void EnsureWinsockStarted() {
@@ -61,6 +43,11 @@ void EnsureWinsockStarted() {
     return ::WSAStartup(MAKEWORD(2, 2), &data);
   }();
   if (started != 0) throw ESockError(SocketErrorMessage(started, "creating new socket"));
+}
+
+// Winsock's resolver reports its failures with the socket layer's own numbers.
+Bytes ResolverErrorMessage(int result, const char* action) {
+  return SocketErrorMessage(result, action);
 }
 
 Bytes SocketErrorMessage(int error, const char* action) {
@@ -91,10 +78,7 @@ UdpSocket::UdpSocket() {
 UdpSocket::~UdpSocket() { ::closesocket(fd_); }
 
 void UdpSocket::Bind(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(port);
+  const sockaddr_in address = AnyIPv4Address(port);
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     throw ESockError(SocketErrorMessage(::WSAGetLastError(), "Binding Socket"));
   }
@@ -115,10 +99,7 @@ std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t
 }
 
 void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, std::size_t size) {
-  sockaddr_in destination{};
-  destination.sin_family = AF_INET;
-  destination.sin_addr = ResolveIPv4(host);
-  destination.sin_port = htons(port);
+  const sockaddr_in destination = ResolveIPv4(host, port);
   const int sent = ::sendto(fd_, data, static_cast<int>(size), 0,
                             reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
   if (sent != SOCKET_ERROR) return;
@@ -136,11 +117,6 @@ bool DataWaiting(NativeSocket socket) {
   return ::select(0, &readable, nullptr, nullptr, &now) == 1;
 }
 
-std::uint16_t UdpSocket::LocalPort() const {
-  sockaddr_in address{};
-  int addressSize = sizeof address;
-  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) return 0;
-  return ntohs(address.sin_port);
-}
+std::uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }
 
 }  // namespace rlwt

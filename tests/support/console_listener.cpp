@@ -1,5 +1,11 @@
 #include "tests/support/console_listener.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "platform/win32/winsock_startup.h"
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -8,13 +14,53 @@
 
 #include <cerrno>
 #include <cstring>
+#endif
+
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace rlwt::test {
 
 namespace {
+
+// The few socket calls that differ between POSIX and Winsock.
+#ifdef _WIN32
+constexpr NativeSocket kNoSocket = INVALID_SOCKET;
+
+NativeSocket NewSocket() {
+  EnsureWinsockStarted();
+  return ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+}
+
+void CloseSocket(NativeSocket socket) { ::closesocket(socket); }
+
+std::string LastSocketError() { return "Winsock error " + std::to_string(::WSAGetLastError()); }
+
+bool WaitReadable(NativeSocket socket, int timeoutMs) {
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(socket, &readable);
+  timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  return ::select(0, &readable, nullptr, nullptr, &timeout) == 1;
+}
+#else
+constexpr NativeSocket kNoSocket = -1;
+
+NativeSocket NewSocket() { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0); }
+
+void CloseSocket(NativeSocket socket) { ::close(socket); }
+
+std::string LastSocketError() { return std::strerror(errno); }
+
+bool WaitReadable(NativeSocket socket, int timeoutMs) {
+  pollfd probe{socket, POLLIN, 0};
+  return ::poll(&probe, 1, timeoutMs) == 1;
+}
+#endif
+
 sockaddr_in Address(const char* dotted, std::uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -22,26 +68,33 @@ sockaddr_in Address(const char* dotted, std::uint16_t port) {
   ::inet_pton(AF_INET, dotted, &address.sin_addr);
   return address;
 }
+
+bool Bind(NativeSocket socket, const sockaddr_in& address) {
+  return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+// The datagram waiting after up to timeoutMs, or nothing when none came.
+std::optional<std::string> Receive(NativeSocket socket, int timeoutMs) {
+  if (!WaitReadable(socket, timeoutMs)) return std::nullopt;
+  char buffer[65536];
+  const auto n = ::recv(socket, buffer, sizeof buffer, 0);
+  if (n < 0) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
-ConsoleListener::ConsoleListener(std::uint16_t port) : port_(port) {
-  fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = Address("127.0.0.1", port);
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    throw std::runtime_error(std::string("console listener: ") + std::strerror(errno));
+ConsoleListener::ConsoleListener(std::uint16_t port) : fd_(NewSocket()), port_(port) {
+  if (fd_ == kNoSocket || !Bind(fd_, Address("127.0.0.1", port))) {
+    throw std::runtime_error("console listener: " + LastSocketError());
   }
 }
 
-ConsoleListener::~ConsoleListener() { ::close(fd_); }
+ConsoleListener::~ConsoleListener() { CloseSocket(fd_); }
 
 std::vector<std::string> ConsoleListener::DrainPackets() {
   std::vector<std::string> packets;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n < 0) break;
-    packets.emplace_back(buffer, static_cast<std::size_t>(n));
-  }
+  while (auto packet = Receive(fd_, 0)) packets.push_back(*packet);
   return packets;
 }
 
@@ -57,11 +110,7 @@ std::vector<std::string> ConsoleListener::DrainTexts() {
 }
 
 std::string ConsoleListener::WaitPacket(int timeoutMs) {
-  pollfd probe{fd_, POLLIN, 0};
-  if (::poll(&probe, 1, timeoutMs) != 1) return {};
-  char buffer[65536];
-  const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
-  return n < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+  return Receive(fd_, timeoutMs).value_or(std::string());
 }
 
 void SendCommand(const std::string& text, std::uint16_t port) {
@@ -69,17 +118,18 @@ void SendCommand(const std::string& text, std::uint16_t port) {
 }
 
 void SendRaw(const std::string& bytes, std::uint16_t port, const char* fromAddress) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in from = Address(fromAddress, 0);
+  const NativeSocket socket = NewSocket();
   const sockaddr_in to = Address("127.0.0.1", port);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
-      ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-               sizeof to) != static_cast<ssize_t>(bytes.size())) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    throw std::runtime_error(std::string("send: ") + std::strerror(error));
+  const bool sent =
+      socket != kNoSocket && Bind(socket, Address(fromAddress, 0)) &&
+      ::sendto(socket, bytes.data(), static_cast<int>(bytes.size()), 0,
+               reinterpret_cast<const sockaddr*>(&to), sizeof to) == static_cast<int>(bytes.size());
+  if (!sent) {
+    const std::string error = LastSocketError();
+    if (socket != kNoSocket) CloseSocket(socket);
+    throw std::runtime_error("send: " + error);
   }
-  ::close(fd);
+  CloseSocket(socket);
 }
 
 }  // namespace rlwt::test

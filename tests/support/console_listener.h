@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ports.h"
+
 namespace rlwt::test {
 
 class ConsoleListener {
@@ -24,7 +26,7 @@ class ConsoleListener {
   std::uint16_t port() const { return port_; }
 
  private:
-  int fd_;
+  NativeSocket fd_;
   std::uint16_t port_;
 };
 

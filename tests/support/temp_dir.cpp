@@ -1,35 +1,40 @@
 #include "tests/support/temp_dir.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <system_error>
 
 namespace rlwt::test {
 
+namespace fs = std::filesystem;
+
 TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rlwt-test-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern + "/";
+  const fs::path base = fs::temp_directory_path();
+  std::random_device random;
+  // create_directory makes the folder only when no other test has it yet.
+  for (;;) {
+    const fs::path folder = base / ("rlwt-test-" + std::to_string(random()));
+    if (fs::create_directory(folder)) {
+      fs::permissions(folder, fs::perms::owner_all);
+      path_ = (folder / "").string();
+      return;
+    }
+  }
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  // Make everything writable again first: tests lock folders to provoke failures.
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+  // Make everything writable again first: tests lock files and folders to provoke failures.
+  for (auto it = fs::recursive_directory_iterator(path_, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(path_, ignored);
 }
 
 std::string ReadFile(const std::string& fileName) {
@@ -45,13 +50,13 @@ void WriteFile(const std::string& fileName, const std::string& content) {
 }
 
 bool Exists(const std::string& fileName) {
-  struct stat info {};
-  return ::lstat(fileName.c_str(), &info) == 0;
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(fileName, ignored));
 }
 
 std::vector<std::string> ListDir(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());

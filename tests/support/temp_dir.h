@@ -12,7 +12,7 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  // The folder's name with a trailing "/".
+  // The folder's name with a trailing separator.
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + name; }
 

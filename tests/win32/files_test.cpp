@@ -17,11 +17,6 @@
 namespace rlwt {
 namespace {
 
-using test::ListDir;
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
-
 TEST(FileErrorMessage, NamesTheFourConditionsAndNumbersTheRest) {
   const std::pair<int, const char*> cases[] = {
       {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
@@ -46,15 +41,15 @@ std::string WriteScriptOutcome(const Bytes& id1Path) {
 }
 
 TEST(WriteScript, ReportsWindowsErrorCodesAndLeavesTheOldScript) {
-  TempDir dir;
+  test::TempDir dir;
   EXPECT_EQ(WriteScriptOutcome(dir.file("missing\\")), "Invalid filename (3)");
   EXPECT_FALSE(test::Exists(dir.file("missing")));
 
   const std::string script = dir.file(kRecordScriptName);
-  WriteFile(script, "old\r\n");
+  test::WriteFile(script, "old\r\n");
   MakeReadOnly(script);
   EXPECT_EQ(WriteScriptOutcome(dir.path()), "File access denied (5)");
-  EXPECT_EQ(ReadFile(script), "old\r\n");
+  EXPECT_EQ(test::ReadFile(script), "old\r\n");
 
   std::filesystem::create_directory(dir.file("folder\\"));
   std::filesystem::create_directory(dir.file("folder\\") + kRecordScriptName);
@@ -62,21 +57,21 @@ TEST(WriteScript, ReportsWindowsErrorCodesAndLeavesTheOldScript) {
 
   // Refused rather than written under a shortened name.
   EXPECT_EQ(WriteScriptOutcome(dir.path() + std::string(260, 'x') + "\\"), "I/O error 206 (206)");
-  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{kRecordScriptName, "folder"}));
+  EXPECT_EQ(test::ListDir(dir.path()), (std::vector<std::string>{kRecordScriptName, "folder"}));
 }
 
 TEST(WriteScript, ReplacesALongerScriptWholeAndLeavesNoTemporaryFile) {
-  TempDir dir;
-  WriteFile(dir.file(kRecordScriptName), std::string(1000, 'x'));
+  test::TempDir dir;
+  test::WriteFile(dir.file(kRecordScriptName), std::string(1000, 'x'));
   EXPECT_EQ(WriteScriptOutcome(dir.path()), "written");
-  EXPECT_EQ(ReadFile(dir.file(kRecordScriptName)), "new\r\n");
-  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{kRecordScriptName});
+  EXPECT_EQ(test::ReadFile(dir.file(kRecordScriptName)), "new\r\n");
+  EXPECT_EQ(test::ListDir(dir.path()), std::vector<std::string>{kRecordScriptName});
 }
 
 class SettingsBesideTheExecutable : public test::FormFixture {};
 
 TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannotBeWritten) {
-  WriteFile(SettingsFile(), "[Settings]\r\nKeyName=k\r\n");
+  test::WriteFile(SettingsFile(), "[Settings]\r\nKeyName=k\r\n");
   MakeReadOnly(SettingsFile());
   StartUp();
   EXPECT_EQ(form->SettingsFileName(), dir.path() + "rlwt.ini");
@@ -85,7 +80,7 @@ TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannot
   const Bytes unable = "Unable to write to " + dir.path() + "rlwt.ini.";
   EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable, unable}));
   EXPECT_EQ(errors.shown()[0].title, "reelwright");
-  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\r\nKeyName=k\r\n");
+  EXPECT_EQ(test::ReadFile(SettingsFile()), "[Settings]\r\nKeyName=k\r\n");
 }
 
 }  // namespace

@@ -12,14 +12,8 @@ set -eu
 program=$1
 artifacts=$2
 
-fail() {
-  echo "smoke_test: FAILED: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/../support/x11.sh"
 
-need() {
-  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing: install the Debian package $2"
-}
 need wine wine
 need socat socat
 need ss iproute2
@@ -31,24 +25,7 @@ need convert imagemagick
 [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ] ||
   fail "run it through tools/wine-session, which gives it a Wine prefix and a display"
 
-mkdir -p "$artifacts"
-work=$(mktemp -d)
-pids=""
-cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-  tries=100
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+make_work_folder "$artifacts"
 
 # The bytes given as hex pairs.
 bytes() {
@@ -91,17 +68,6 @@ cp "$program" "$work/reelwright.exe"
 program_pid=$!
 pids="$pids $program_pid"
 
-# Windows by exact name (xdotool matches without regard to case): the main window is
-# captioned Reelwright, the error box is titled by the executable's name, reelwright.
-window_named() {
-  for candidate in $(xdotool search --onlyvisible --name "^$1\$"); do
-    if [ "$(xdotool getwindowname "$candidate")" = "$1" ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
 wait_for window_named Reelwright || fail "no window captioned Reelwright appeared"
 window=$(window_named Reelwright)
 wait_for console_is ready_packet || { show_console; fail "no ReadyMessage at the start"; }
@@ -124,8 +90,8 @@ pixel() {
   convert "$artifacts/smoke_test.png" -format "%[pixel:p{$((left + $1)),$((top + $2))}]" info:
 }
 background=$(pixel 200 12)
-# name left top width height, as designed at 96 dpi: each control's edges differ from the
-# window's background, and the pixels just outside them do not.
+# Each control's edges differ from the window's background, and the pixels just outside
+# them do not.
 while read -r name x y w h; do
   middle=$((y + h / 2))
   centre=$((x + w / 2))
@@ -139,18 +105,10 @@ while read -r name x y w h; do
   [ "$(pixel "$centre" $((y - 1)))" = "$background" ] || fail "something above $name"
   [ "$(pixel "$centre" $((y + h)))" = "$background" ] || fail "$name is higher than $h"
 done <<EOF_LAYOUT
-ON 2 4 39 17
-OFF 42 4 39 17
-CLIP 82 4 39 17
-key 52 24 57 21
-path 52 48 173 21
-id1path 52 72 173 21
-filename 52 96 121 21
+$control_layout
 EOF_LAYOUT
 
-clipboard=$(xclip -o -selection clipboard; echo .)
-[ "$clipboard" = "packet localhost:21000 ." ] ||
-  fail "the clipboard holds '${clipboard%.}', not 'packet localhost:21000 '"
+expect_packet_prefix_on_clipboard
 
 click() {  # x y, in the client area
   xdotool mousemove $((left + $1)) $((top + $2)) click 1
@@ -190,9 +148,7 @@ wait_for port_free || fail "the second program did not let go of port 21000"
 
 xdotool windowfocus "$window"
 xdotool key alt+F4
-status=0
-wait "$program_pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status after its window was closed"
+expect_clean_exit "$program_pid"
 expected_at_end() { ready_packet; idle_packet; shutdown_packet; }
 wait_for console_is expected_at_end || { show_console; fail "no ShutdownMessage at the close"; }
 echo "smoke_test: passed; the screens are in $artifacts"

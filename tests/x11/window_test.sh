@@ -10,14 +10,8 @@ set -eu
 program=$1
 artifacts=$2
 
-fail() {
-  echo "window_test: FAILED: $*" >&2
-  exit 1
-}
+. "$(dirname "$0")/../support/x11.sh"
 
-need() {
-  command -v "$1" >/dev/null 2>&1 || fail "$1 is missing: install the Debian package $2"
-}
 need Xvfb xvfb
 need openbox openbox
 need wmctrl wmctrl
@@ -28,25 +22,7 @@ need xdpyinfo x11-utils
 need xclip xclip
 need import imagemagick
 need convert imagemagick
-
-mkdir -p "$artifacts"
-work=$(mktemp -d)
-pids=""
-cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-  tries=100
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+make_work_folder "$artifacts"
 
 # The program keeps its settings beside itself: run a copy, never the build tree's.
 cp "$program" "$work/reelwright"
@@ -74,19 +50,8 @@ fi
 program_pid=$!
 pids="$pids $program_pid"
 
-# The main window, by its exact caption (xdotool matches without regard to case, and the
-# error box's title is the lower-case program name).
-main_window() {
-  for candidate in $(xdotool search --onlyvisible --name '^Reelwright$'); do
-    if [ "$(xdotool getwindowname "$candidate")" = Reelwright ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
-wait_for main_window || fail "no window captioned Reelwright appeared"
-window=$(main_window)
+wait_for window_named Reelwright || fail "no window captioned Reelwright appeared"
+window=$(window_named Reelwright)
 
 # Outer frame: left, right, top and bottom borders that the window manager adds.
 wait_for xprop -id "$window" -notype _NET_FRAME_EXTENTS
@@ -135,7 +100,6 @@ expect_control() {  # x y what
 expect_background() {  # x y what
   [ "$(pixel "$1" "$2")" = "$background" ] || fail "something covers $1,$2 ($3)"
 }
-# name left top width height, as designed at 96 dpi
 while read -r name x y w h; do
   middle=$((y + h / 2))
   expect_control $((x + 4)) "$middle" "$name"
@@ -145,21 +109,11 @@ while read -r name x y w h; do
   expect_background $((x + w / 2)) $((y - 1)) "above $name"
   expect_background $((x + w / 2)) $((y + h)) "below $name"
 done <<EOF
-ON 2 4 39 17
-OFF 42 4 39 17
-CLIP 82 4 39 17
-key 52 24 57 21
-path 52 48 173 21
-id1path 52 72 173 21
-filename 52 96 121 21
+$control_layout
 EOF
 
-clipboard=$(xclip -o -selection clipboard; echo .)
-[ "$clipboard" = "packet localhost:21000 ." ] ||
-  fail "the clipboard holds '${clipboard%.}', not 'packet localhost:21000 '"
+expect_packet_prefix_on_clipboard
 
 wmctrl -i -c "$window"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status after its window was closed"
+expect_clean_exit "$program_pid"
 echo "window_test: passed; the screen is in $artifacts/window_test.png"
