@@ -1,9 +1,8 @@
 #include "platform/qt/qt_error_box.h"
 
-#include <iostream>
-
 #include <QMessageBox>
 #include <QWidget>
+#include <iostream>
 
 #include "platform/qt/qt_text.h"
 
@@ -16,8 +15,7 @@ void QtErrorBox::show(const Bytes& title, const Bytes& message) {
   }
   // A widget that holds the mouse would keep the box from getting the user's click.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  QMessageBox box(QMessageBox::Critical, DisplayText(title), DisplayText(message),
-                  QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, DisplayText(title), DisplayText(message), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

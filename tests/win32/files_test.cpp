@@ -1,12 +1,11 @@
 // Files on Windows: the script errors by Windows error code, the atomic replace, and the
 // settings file beside the executable.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "platform/file_errors.h"
@@ -19,9 +18,9 @@ namespace {
 
 TEST(FileErrorMessage, NamesTheFourConditionsAndNumbersTheRest) {
   const std::pair<int, const char*> cases[] = {
-      {2, "File not found"},     {3, "Invalid filename"},        {4, "Too many open files"},
-      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"}, {112, "I/O error 112"},     {32, "I/O error 32"},
+      {2, "File not found"},          {3, "Invalid filename"},          {4, "Too many open files"},
+      {5, "File access denied"},      {100, "Read beyond end of file"}, {101, "Disk full"},
+      {106, "Invalid numeric input"}, {112, "I/O error 112"},           {32, "I/O error 32"},
   };
   for (const auto& [code, message] : cases) EXPECT_EQ(FileErrorMessage(code), message);
 }

@@ -1,17 +1,16 @@
 #include "ui/qt/ControlWindow.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "platform/time_locale.h"
-#include "ui/window_layout.h"
 #include "ui/qt/widget_views.h"
+#include "ui/window_layout.h"
 
 namespace rlwt {
 
@@ -31,8 +30,7 @@ class Scale {
     return qRound(designed * double(textHeight_) / kDesignTextHeight);
   }
   QRect operator()(const Rect& rect) const {
-    return QRect((*this)(rect.left), (*this)(rect.top), (*this)(rect.width),
-                 (*this)(rect.height));
+    return QRect((*this)(rect.left), (*this)(rect.top), (*this)(rect.width), (*this)(rect.height));
   }
 
  private:
@@ -44,8 +42,8 @@ QFont WindowFont(int pixelSize) {
   QFont font;
   // Where the Windows face is missing, the faces of the usual font packages that come
   // closest to it in width, then any sans-serif.
-  font.setFamilies({kFontFace, "Microsoft Sans Serif", "Arial", "Liberation Sans",
-                    "Nimbus Sans", "Helvetica"});
+  font.setFamilies(
+      {kFontFace, "Microsoft Sans Serif", "Arial", "Liberation Sans", "Nimbus Sans", "Helvetica"});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   return font;
@@ -80,9 +78,9 @@ QLineEdit* NewEdit(QWidget& window, const EditPlace& place, const Scale& scale) 
 }  // namespace
 
 ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, EndpointConfig endpoint)
-    : form_(std::make_unique<TControlForm>(FormEnvironment{
-          loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
-          std::move(executableFileName), std::move(endpoint)})) {
+    : form_(std::make_unique<TControlForm>(
+          FormEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
+                          std::move(executableFileName), std::move(endpoint)})) {
   setWindowTitle(kCaption);
   // A fixed single border: close and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

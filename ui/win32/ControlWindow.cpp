@@ -118,10 +118,9 @@ ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, Endpoint
   errorBox_.SetOwner(window_);
   clipboard_.SetOwner(window_);
 
-  form_ = std::make_unique<TControlForm>(FormEnvironment{loop_, clock_, clipboard_, errorBox_,
-                                                         SystemTimeLocale(),
-                                                         std::move(executableFileName),
-                                                         std::move(endpoint)});
+  form_ = std::make_unique<TControlForm>(
+      FormEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
+                      std::move(executableFileName), std::move(endpoint)});
   CreateControls(scale);
 }
 
@@ -137,10 +136,10 @@ void ControlWindow::CreateControls(double scale) {
   // Places are designed ones, scaled here; sizes are the real ones.
   const auto create = [&](DWORD exStyle, const char* windowClass, const char* text, DWORD style,
                           int left, int top, int width, int height) {
-    const HWND control = ::CreateWindowExA(
-        exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, Scaled(left, scale),
-        Scaled(top, scale), width, height, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    const HWND control =
+        ::CreateWindowExA(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style,
+                          Scaled(left, scale), Scaled(top, scale), width, height, window_,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!control) throw Failure("Error creating window");
     ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
@@ -150,8 +149,8 @@ void ControlWindow::CreateControls(double scale) {
     const layout::Rect& r = place.rect;
     const HWND button = create(0, "BUTTON", place.text, BS_PUSHBUTTON, r.left, r.top,
                                Scaled(r.width, scale), Scaled(r.height, scale));
-    originalButtonProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-        button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolButtonProc)));
+    originalButtonProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolButtonProc)));
     TSpeedButton& component = (*form_).*place.component;
     buttons_[id++] = &component;
     buttonViews_.push_back(std::make_unique<ButtonControlView>(button));
@@ -159,8 +158,7 @@ void ControlWindow::CreateControls(double scale) {
   }
   for (const layout::LabelPlace& place : layout::kLabels) {
     const SIZE size = TextSize(font_, place.text);
-    create(0, "STATIC", place.text, SS_LEFT | SS_NOPREFIX, place.left, place.top, size.cx,
-           size.cy);
+    create(0, "STATIC", place.text, SS_LEFT | SS_NOPREFIX, place.left, place.top, size.cx, size.cy);
     ++id;
   }
   // Created in tab order, which is the order the dialog keys move in.
@@ -246,9 +244,8 @@ void ControlWindow::Activate(bool active) {
     if (focus && ::IsChild(window_, focus)) focused_ = focus;
     return;
   }
-  const HWND target = focused_ && ::IsWindow(focused_)
-                          ? focused_
-                          : ::GetNextDlgTabItem(window_, nullptr, FALSE);
+  const HWND target =
+      focused_ && ::IsWindow(focused_) ? focused_ : ::GetNextDlgTabItem(window_, nullptr, FALSE);
   if (target) ::SetFocus(target);
 }
 
