@@ -118,8 +118,11 @@ off() { click 61 12; }
 
 on
 wait_for port_bound 21000 || fail "ON did not open the listener on port 21000"
-# A CommandPacket as the game's packet command sends it.
-{ bytes FF FF FF FF; printf STATUS; } | socat -u - UDP-SENDTO:127.0.0.1:21000
+# A CommandPacket as the game's packet command sends it. socat sends what one read gives
+# it as one datagram: from a pipe fed piece by piece that could be the header alone, so
+# the packet goes through a file.
+{ bytes FF FF FF FF; printf STATUS; } >"$work/status.bin"
+socat -u OPEN:"$work/status.bin" UDP-SENDTO:127.0.0.1:21000
 expected_after_status() { ready_packet; idle_packet; }
 wait_for console_is expected_after_status ||
   { show_console; fail "STATUS was not answered with IdleStatusMessage alone"; }

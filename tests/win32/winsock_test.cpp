@@ -65,6 +65,18 @@ TEST_F(WinsockEndpoint, EveryWaitingDatagramGetsOneNotificationInOrder) {
   EXPECT_EQ(ReceiveUntilEnd(), (std::vector<Bytes>{"PLUS", "TIME", "STATUS", "END"}));
 }
 
+// ON binds the port first and asks for notifications after: a datagram that arrives
+// between the two still gets its notification.
+TEST_F(WinsockEndpoint, ADatagramWaitingBeforeTheWatchStartsIsNotified) {
+  UdpSocket socket;
+  socket.Bind(21000);
+  SendCommand("EARLY");
+  ::Sleep(100);  // let it arrive before the watch starts
+  bool notified = false;
+  const auto watch = loop.watchRead(socket.Handle(), [&] { notified = true; });
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return notified; }));
+}
+
 TEST_F(WinsockEndpoint, ADatagramLongerThanTheBufferIsDropped) {
   endpoint.OpenListener();
   SendRaw(std::string(8193, 'x'));
