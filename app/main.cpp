@@ -1,12 +1,11 @@
 // The program's entry: the application object, the control window (FormCreate runs inside),
 // the settings, the first show, the event loop, and the window's destruction.
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
-
-#include <QApplication>
-#include <QMessageBox>
 
 #include "platform/file_system.h"
 #include "platform/qt/qt_error_box.h"
@@ -18,8 +17,7 @@ namespace {
 // Without any display Qt would refuse to start; the program then runs with an invisible
 // window and goes on serving the game console.
 void UseOffscreenWithoutDisplay() {
-  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
-      std::getenv("QT_QPA_PLATFORM")) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM")) {
     return;
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -73,9 +73,8 @@ constexpr Command kCommands[] = {
      }},
     {"STATUS", Test::Whole,
      [](TControlForm& form, const Bytes&) {
-       Send(form, form.Recording
-                      ? RecordingStatusMessage()
-                      : IdleStatusMessage(form.KeyName, form.PathName, form.FileName));
+       Send(form, form.Recording ? RecordingStatusMessage()
+                                 : IdleStatusMessage(form.KeyName, form.PathName, form.FileName));
      }},
     {"RESET", Test::Whole,
      [](TControlForm& form, const Bytes&) {
@@ -107,8 +106,7 @@ constexpr Command kCommands[] = {
      }},
     {"PATH", Test::Prefix,
      [](TControlForm& form, const Bytes& text) {
-       SetSavedSetting(form, &TControlForm::PathName, &TControlForm::path_edit, PathMessage,
-                       text);
+       SetSavedSetting(form, &TControlForm::PathName, &TControlForm::path_edit, PathMessage, text);
      }},
     {"NAME", Test::Prefix,
      [](TControlForm& form, const Bytes& text) {

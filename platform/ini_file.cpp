@@ -232,9 +232,8 @@ Bytes ValueOfStored(std::string_view stored) {
       stored.substr(kQuoteOpen.size(), stored.size() - kQuoteOpen.size() - 1);
   Bytes value;
   for (std::size_t i = 0; i < body.size(); ++i) {
-    const Escape* escape = body[i] == '\\' && i + 1 < body.size()
-                               ? FindEscape(&Escape::letter, body[i + 1])
-                               : nullptr;
+    const Escape* escape =
+        body[i] == '\\' && i + 1 < body.size() ? FindEscape(&Escape::letter, body[i + 1]) : nullptr;
     if (escape) {
       value += escape->byte;
       ++i;

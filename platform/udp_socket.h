@@ -10,7 +10,7 @@
 namespace rlwt {
 
 struct ReceivedDatagram {
-  std::size_t size = 0;   // bytes read into the buffer
+  std::size_t size = 0;      // bytes read into the buffer
   std::uint32_t sender = 0;  // IPv4 address, host byte order
   bool arrived = true;       // false when no datagram was waiting: size 0, no sender
 };

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +8,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
@@ -95,8 +94,8 @@ TEST_P(ReplaceLocked, RefusesOrWritesAsThePermissionsSay) {
 
   EXPECT_EQ(test::RunWithoutPrivileges([&] { return Attempt(file, "new"); }), c.outcome);
   ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
-  EXPECT_EQ(ListDir(folder), c.fileExists ? std::vector<std::string>{"file"}
-                                          : std::vector<std::string>{});
+  EXPECT_EQ(ListDir(folder),
+            c.fileExists ? std::vector<std::string>{"file"} : std::vector<std::string>{});
   if (c.fileExists) {
     EXPECT_EQ(ReadFile(file), c.contentAfter);
   }
@@ -104,10 +103,9 @@ TEST_P(ReplaceLocked, RefusesOrWritesAsThePermissionsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceLocked,
-    ::testing::Values(
-        LockedCase{"ReadOnlyFile", true, 0444, 0755, "Permission denied", "old"},
-        LockedCase{"ReadOnlyFolderWritableFile", true, 0644, 0555, "done", "new"},
-        LockedCase{"ReadOnlyFolderNoFile", false, 0, 0555, "Permission denied", ""}),
+    ::testing::Values(LockedCase{"ReadOnlyFile", true, 0444, 0755, "Permission denied", "old"},
+                      LockedCase{"ReadOnlyFolderWritableFile", true, 0644, 0555, "done", "new"},
+                      LockedCase{"ReadOnlyFolderNoFile", false, 0, 0555, "Permission denied", ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReplaceFileContents, FullDiskLeavesTheOldFileAndNoTemporaryFile) {

@@ -1,6 +1,7 @@
 #include "control/endpoint.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -10,8 +11,6 @@
 #include <optional>
 #include <regex>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "platform/udp_socket.h"

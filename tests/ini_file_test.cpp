@@ -1,13 +1,12 @@
 #include "platform/ini_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
@@ -128,16 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "KeyName", "new",
                    "; saved\n[Other]\nKeyName=other\n\n[Settings]\nkeyname=new\nPathName=p\n\n"
                    "[Last]\nx=1\n"},
-        UpdateCase{"KeepsEachLinesEnd", "[Settings]\r\nKeyName=old\nPathName=p\r\n", "KeyName",
-                   "v", "[Settings]\r\nKeyName=v\nPathName=p\r\n"},
+        UpdateCase{"KeepsEachLinesEnd", "[Settings]\r\nKeyName=old\nPathName=p\r\n", "KeyName", "v",
+                   "[Settings]\r\nKeyName=v\nPathName=p\r\n"},
         UpdateCase{"EmptiesAValue", "[Settings]\r\nKeyName=old\r\n", "KeyName", "",
                    "[Settings]\r\nKeyName=\r\n"},
         UpdateCase{"StoresValueAsItsBytes", "[Settings]\r\nKeyName=x\r\n", "KeyName",
                    " \"q\" =;[x] ", "[Settings]\r\nKeyName= \"q\" =;[x] \r\n"},
-        UpdateCase{"AddsKeyAtEndOfItsSection", "[Settings]\nKeyName=k\n\n[Other]\na=1\n",
-                   "ID1Path", "i", "[Settings]\nKeyName=k\nID1Path=i\n\n[Other]\na=1\n"},
-        UpdateCase{"AddsKeyToLastSectionWithoutLineEnd", "[Other]\r\na=1\r\n[settings]",
-                   "KeyName", "v", "[Other]\r\na=1\r\n[settings]\r\nKeyName=v\r\n"},
+        UpdateCase{"AddsKeyAtEndOfItsSection", "[Settings]\nKeyName=k\n\n[Other]\na=1\n", "ID1Path",
+                   "i", "[Settings]\nKeyName=k\nID1Path=i\n\n[Other]\na=1\n"},
+        UpdateCase{"AddsKeyToLastSectionWithoutLineEnd", "[Other]\r\na=1\r\n[settings]", "KeyName",
+                   "v", "[Other]\r\na=1\r\n[settings]\r\nKeyName=v\r\n"},
         UpdateCase{"AddsSectionAtEnd", "[Other]\na=1\n", "KeyName", "v",
                    "[Other]\na=1\n[Settings]\nKeyName=v\n"},
         UpdateCase{"AddsSectionAfterLastLineWithoutEnd", "[Other]\r\na=1", "KeyName", "v",
@@ -171,16 +170,15 @@ TEST_P(StoredValue, ReadsBackAsWrittenOnOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredValue,
-    ::testing::Values(
-        StoredCase{"CrLf", "two\r\nlines", "$'two\\r\\nlines'"},
-        StoredCase{"LoneLf", "\n", "$'\\n'"},
-        StoredCase{"TrailingCr", "end\r", "$'end\\r'"},
-        StoredCase{"LinesThatLookLikeASection", "x\n[Other]\nKeyName=evil",
-                   "$'x\\n[Other]\\nKeyName=evil'"},
-        StoredCase{"EscapesInsideQuoting", "c:\\demo's\n", "$'c:\\\\demo\\'s\\n'"},
-        StoredCase{"PlainValueLikeQuoting", "$'a\\n'", "$'$\\'a\\\\n\\''"},
-        StoredCase{"QuoteStartOnly", "$'", "$'"},
-        StoredCase{"BackslashesPlain", "c:\\games\\n\\", "c:\\games\\n\\"}),
+    ::testing::Values(StoredCase{"CrLf", "two\r\nlines", "$'two\\r\\nlines'"},
+                      StoredCase{"LoneLf", "\n", "$'\\n'"},
+                      StoredCase{"TrailingCr", "end\r", "$'end\\r'"},
+                      StoredCase{"LinesThatLookLikeASection", "x\n[Other]\nKeyName=evil",
+                                 "$'x\\n[Other]\\nKeyName=evil'"},
+                      StoredCase{"EscapesInsideQuoting", "c:\\demo's\n", "$'c:\\\\demo\\'s\\n'"},
+                      StoredCase{"PlainValueLikeQuoting", "$'a\\n'", "$'$\\'a\\\\n\\''"},
+                      StoredCase{"QuoteStartOnly", "$'", "$'"},
+                      StoredCase{"BackslashesPlain", "c:\\games\\n\\", "c:\\games\\n\\"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace

@@ -71,7 +71,7 @@ struct ValueCase {
 
 TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
   const ValueCase cases[] = {
-      {"KEY", "KEY"}, {"key", "key"},     {"KEY=", ""},       {"KEYS=x", "x"},
+      {"KEY", "KEY"},   {"key", "key"},     {"KEY=", ""},           {"KEYS=x", "x"},
       {"KEY x=y", "y"}, {"KEY=a=b", "a=b"}, {"KEY=Space", "Space"}, {"key=\xE9t\xE9", "\xE9t\xE9"},
   };
   for (const ValueCase& c : cases) {
@@ -96,8 +96,8 @@ TEST_F(InterpreterTest, NameSetsTheFileNameAndPreparesBothScripts) {
   for (const auto& [text, fileName] :
        std::vector<std::pair<Bytes, Bytes>>{{"NAME=demo", "demo"}, {"NAMES", "NAMES"}}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(Run(text), (std::vector<Bytes>{FileNameMessage(fileName),
-                                             PreparedMessage(fileName, "0000")}));
+    EXPECT_EQ(Run(text),
+              (std::vector<Bytes>{FileNameMessage(fileName), PreparedMessage(fileName, "0000")}));
     EXPECT_EQ(form->FileName, fileName);
     EXPECT_EQ(form->filename_edit.Text(), fileName);
     EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
@@ -165,11 +165,11 @@ TEST_F(InterpreterTest, AlarmReadsTheTimeAfterTheFirstDash) {
 }
 
 TEST_F(InterpreterTest, AnAlarmThatIsNoTimeChangesNothing) {
-  for (const auto& [text, shown] : std::vector<std::pair<Bytes, Bytes>>{
-           {"ALARM", "'ALARM' is not a valid time."},
-           {"ALARM-", "'' is not a valid time."},
-           {"ALARM 22:30", "'ALARM 22:30' is not a valid time."},
-           {"ALARM-24:00", "'24:00' is not a valid time."}}) {
+  for (const auto& [text, shown] :
+       std::vector<std::pair<Bytes, Bytes>>{{"ALARM", "'ALARM' is not a valid time."},
+                                            {"ALARM-", "'' is not a valid time."},
+                                            {"ALARM 22:30", "'ALARM 22:30' is not a valid time."},
+                                            {"ALARM-24:00", "'24:00' is not a valid time."}}) {
     errors.clear();
     EXPECT_TRUE(Run(text).empty());
     EXPECT_EQ(errors.messages(), std::vector<Bytes>{shown});

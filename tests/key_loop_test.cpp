@@ -2,8 +2,8 @@
 // game, sends PREPARE, then runs the packet lines of the scripts that Reelwright wrote, as
 // the game does when the bound key is pressed.
 #include <poll.h>
-#include <sys/stat.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,8 +95,7 @@ TEST_F(KeyLoopTest, EachPressRecordsTheNextNumber) {
                   .find("record demos/duel" + PadNumber(press - 1, 4) + "\r\n"),
               std::string::npos);
     // The key starts recording: the record script's packets.
-    ASSERT_EQ(PacketCommands(kRecordScriptName),
-              (std::vector<std::string>{"INCREMENT", "START"}));
+    ASSERT_EQ(PacketCommands(kRecordScriptName), (std::vector<std::string>{"INCREMENT", "START"}));
     EXPECT_EQ(RunStandIn(PacketCommands(kRecordScriptName)), "");
     EXPECT_EQ(form->DemoCounter, press);
     EXPECT_TRUE(form->Recording);

@@ -24,7 +24,7 @@ const Bytes kLfCr = Hex("0A 0D");
 const Bytes kCr = Hex("0D");
 // 0x85 " " hi "Reelwright "
 const Bytes kProgram = Hex("85 20 D2 E5 E5 EC F7 F2 E9 E7 E8 F4 A0");
-const Bytes kKeyLabel = Hex("CB E5 F9 EE E1 ED E5 A0 A0 BA A0");  // hi "Keyname  : "
+const Bytes kKeyLabel = Hex("CB E5 F9 EE E1 ED E5 A0 A0 BA A0");   // hi "Keyname  : "
 const Bytes kPathLabel = Hex("D0 E1 F4 E8 EE E1 ED E5 A0 BA A0");  // hi "Pathname : "
 const Bytes kFileLabel = Hex("C6 E9 EC E5 EE E1 ED E5 A0 BA A0");  // hi "Filename : "
 // 0x83 0x83 0x83 hi "RLWT ALARM" 0x83 0x83 0x83
@@ -38,8 +38,8 @@ struct MessageCase {
 
 const std::vector<MessageCase> kMessages = {
     {"ReadyMessage", ReadyMessage("space", "qw/"),
-     kBlankLines + kProgram + "ready." + kLfCr + kKeyLabel + "space" + kLfCr + kPathLabel +
-         "qw/" + kLfCr},
+     kBlankLines + kProgram + "ready." + kLfCr + kKeyLabel + "space" + kLfCr + kPathLabel + "qw/" +
+         kLfCr},
     {"ShutdownMessage", ShutdownMessage(), kBlankLines + kProgram + "shutting down." + kLfCr},
     {"AlarmSetMessage", AlarmSetMessage("13:05:00"),
      kBlankLines + "Alarm set for : 13:05:00" + kLfCr},

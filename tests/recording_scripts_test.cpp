@@ -1,11 +1,10 @@
 #include "scripts/recording_scripts.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
@@ -52,8 +51,9 @@ const Bytes kExampleStopScript =
     "packet localhost:21000 STOP\r\n";
 
 // A script that held more than the one replacing it.
-const Bytes kOldScript = "record c:\\games\\quake\\fortress\\a_much_longer_demo_name0006\r\n"
-                         "bind space \"exec cm_stop.cfg\"\r\n";
+const Bytes kOldScript =
+    "record c:\\games\\quake\\fortress\\a_much_longer_demo_name0006\r\n"
+    "bind space \"exec cm_stop.cfg\"\r\n";
 
 std::vector<Bytes> LinesOf(const Bytes& script) {
   std::vector<Bytes> lines;
@@ -79,18 +79,36 @@ TEST(RecordingScripts, ValuesAreJoinedUncut) {
     Bytes expected;
   } cases[] = {
       {"counter 0, record", RecordScriptText, {"k", "p/", "demo", "0000"}, 0, "record p/demo0000"},
-      {"counter 0, echo", RecordScriptText, {"k", "p/", "demo", "0000"}, 5,
+      {"counter 0, echo",
+       RecordScriptText,
+       {"k", "p/", "demo", "0000"},
+       5,
        "echo Recording to demo0000.qwd"},
-      {"counter 12345, record", RecordScriptText, {"k", "p/", "demo", "12345"}, 0,
+      {"counter 12345, record",
+       RecordScriptText,
+       {"k", "p/", "demo", "12345"},
+       0,
        "record p/demo12345"},
-      {"counter 12345, echo", RecordScriptText, {"k", "p/", "demo", "12345"}, 5,
+      {"counter 12345, echo",
+       RecordScriptText,
+       {"k", "p/", "demo", "12345"},
+       5,
        "echo Recording to demo12345.qwd"},
-      {"empty key, record", RecordScriptText, {"", "p/", "demo", "0007"}, 1,
+      {"empty key, record",
+       RecordScriptText,
+       {"", "p/", "demo", "0007"},
+       1,
        "bind  \"exec cm_stop.cfg\""},
-      {"empty key, stop", StopScriptText, {"", "p/", "demo", "0007"}, 1,
+      {"empty key, stop",
+       StopScriptText,
+       {"", "p/", "demo", "0007"},
+       1,
        "bind  \"exec cm_record.cfg\""},
       {"empty path and file", RecordScriptText, {"k", "", "", "0007"}, 0, "record 0007"},
-      {"bytes as they stand", RecordScriptText, {"k", "\"q\" \xE9/", "d m", "0001"}, 0,
+      {"bytes as they stand",
+       RecordScriptText,
+       {"k", "\"q\" \xE9/", "d m", "0001"},
+       0,
        "record \"q\" \xE9/d m0001"},
   };
   for (const auto& c : cases) {
@@ -108,9 +126,9 @@ TEST(PadNumber, PutsZerosInFrontUpToTheWidthAndCutsNothing) {
     int width;
     Bytes expected;
   } cases[] = {
-      {0, 4, "0000"},     {7, 4, "0007"},   {123, 4, "0123"},
-      {1234, 4, "1234"},  {12345, 4, "12345"}, {2147483647, 4, "2147483647"},
-      {5, 0, "5"},        {42, 6, "000042"},
+      {0, 4, "0000"},    {7, 4, "0007"},      {123, 4, "0123"},
+      {1234, 4, "1234"}, {12345, 4, "12345"}, {2147483647, 4, "2147483647"},
+      {5, 0, "5"},       {42, 6, "000042"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PadNumber(c.number, c.width), c.expected) << c.number << " width " << c.width;
@@ -286,9 +304,8 @@ TEST(WriteScript, FailuresNameTheirCauseAndLeaveTheOldScript) {
       return outcome;
     };
     try {
-      const std::string outcome = fault.withoutPrivileges
-                                      ? test::RunWithoutPrivileges(writeAndLook)
-                                      : test::RunInChild(writeAndLook);
+      const std::string outcome = fault.withoutPrivileges ? test::RunWithoutPrivileges(writeAndLook)
+                                                          : test::RunInChild(writeAndLook);
       EXPECT_EQ(outcome, fault.outcome) << fault.name;
     } catch (const std::exception& failure) {
       ADD_FAILURE() << fault.name << ": " << failure.what();

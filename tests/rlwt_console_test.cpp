@@ -1,5 +1,6 @@
 // rlwt-console: its rendering of console text, its command line, its typed lines, and
 // the program itself talking to a stand-in Reelwright.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -7,8 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/console_listener.h"
 #include "tools/rlwt-console/console_options.h"
@@ -207,11 +206,16 @@ TEST(RlwtConsoleProgram, SendsCommandsAndPrintsTheAnswer) {
   for (const auto& way : ways) {
     test::ConsoleListener reelwright(21000);
     ConsoleProgram console(way.input, way.args);
-    EXPECT_EQ(reelwright.WaitPacket(10000), "\xFF\xFF\xFF\xFF" "KEY=F5") << way.what;
-    EXPECT_EQ(reelwright.WaitPacket(10000), "\xFF\xFF\xFF\xFF" "STATUS") << way.what;
+    EXPECT_EQ(reelwright.WaitPacket(10000),
+              "\xFF\xFF\xFF\xFF"
+              "KEY=F5")
+        << way.what;
+    EXPECT_EQ(reelwright.WaitPacket(10000),
+              "\xFF\xFF\xFF\xFF"
+              "STATUS")
+        << way.what;
     test::SendRaw(
-        PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"),
-        27001);
+        PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"), 27001);
     EXPECT_EQ(console.Output(), "\n\n\nKeyname  : F5\n?\u2022 Recording\n") << way.what;
     EXPECT_EQ(console.ExitStatus(), 0) << way.what;
   }

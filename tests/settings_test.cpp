@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "control/messages.h"
 #include "platform/errors.h"
@@ -68,8 +67,9 @@ TEST_P(SettingsAtStart, ReadsWithDefaultsAndWritesBackAtTheShow) {
   EXPECT_EQ(ShownErrors(), "");
 }
 
-const std::string kDefaultLines = "KeyName=space\r\nPathName=c:\\games\\quake\\fortress\\\r\n"
-                                  "ID1Path=c:\\games\\quake\\id1\\\r\n";
+const std::string kDefaultLines =
+    "KeyName=space\r\nPathName=c:\\games\\quake\\fortress\\\r\n"
+    "ID1Path=c:\\games\\quake\\id1\\\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsAtStart,

@@ -1,4 +1,6 @@
 // Reading and showing times of day, and the time settings taken from the system's locales.
+#include "control/time_text.h"
+
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdlib.h>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "control/time_text.h"
 #include "platform/errors.h"
 #include "platform/time_locale.h"
 
@@ -81,12 +82,30 @@ TEST(ReadTimeOfDay, RejectsEverythingElseWithTheValueInTheMessage) {
     Bytes value;
   };
   const Case cases[] = {
-      {kC, ""},            {kC, "  "},          {kC, "24:00"},       {kC, "22.30"},
-      {kC, "22:30:00.5"},  {kC, "13pm"},        {kC, "0am"},         {kC, "7:"},
-      {kC, "7::00"},       {kC, "7:60"},        {kC, "7:00:60"},     {kC, "1:2:3:4"},
-      {kC, "ALARM"},       {kC, "ALARM 22:30"}, {kC, "22:30 x"},     {kC, "7 pm pm"},
-      {kC, "PM 7 PM"},     {kC, "pm"},          {kC, "\t7"},         {kC, "7\t"},
-      {kC, "-1"},          {kC, "+7"},          {kC, "\xE9t\xE9"},   {kC, Bytes(5000, '9')},
+      {kC, ""},
+      {kC, "  "},
+      {kC, "24:00"},
+      {kC, "22.30"},
+      {kC, "22:30:00.5"},
+      {kC, "13pm"},
+      {kC, "0am"},
+      {kC, "7:"},
+      {kC, "7::00"},
+      {kC, "7:60"},
+      {kC, "7:00:60"},
+      {kC, "1:2:3:4"},
+      {kC, "ALARM"},
+      {kC, "ALARM 22:30"},
+      {kC, "22:30 x"},
+      {kC, "7 pm pm"},
+      {kC, "PM 7 PM"},
+      {kC, "pm"},
+      {kC, "\t7"},
+      {kC, "7\t"},
+      {kC, "-1"},
+      {kC, "+7"},
+      {kC, "\xE9t\xE9"},
+      {kC, Bytes(5000, '9')},
       {kDotted, "22:30"},
       {kDotted, "7 p.m"},
       {kJapanese, kGogo.substr(0, 3) + "7"},  // only the bytes both designators share
@@ -152,15 +171,23 @@ TEST(TimeLocaleFromFormat, ReadsTheHourTheSeparatorAndTheDesignatorPlace) {
       {"%H.%M.%S", "", "", "", {.separator = "."}},
       {"%T", "", "", "", {}},
       {"%R", "", "", "", {}},
-      {"%p %I:%M:%S", "", "a.m.", "p.m.",
-       {.amDesignator = "a.m.", .pmDesignator = "p.m.", .twelveHour = true,
+      {"%p %I:%M:%S",
+       "",
+       "a.m.",
+       "p.m.",
+       {.amDesignator = "a.m.",
+        .pmDesignator = "p.m.",
+        .twelveHour = true,
         .designatorFirst = true}},
       {"%k:%M:%S %Z", "", "", "", kNoLeadingZero},
       {"%-H:%M", "", "", "", kNoLeadingZero},
       {"%OH h %M", "", "", "", {.separator = " h "}},
       {"%l.%M %P", "", "", "", {.separator = ".", .twelveHour = true, .hourLeadingZero = false}},
-      {"%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92", "%p%I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
-       kGozen, kGogo, {.separator = "\xE6\x99\x82", .amDesignator = kGozen, .pmDesignator = kGogo}},
+      {"%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+       "%p%I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
+       kGozen,
+       kGogo,
+       {.separator = "\xE6\x99\x82", .amDesignator = kGozen, .pmDesignator = kGogo}},
       {"%H%M%S", "", "", "", {}},
       {"%H", "", "", "", {}},
       {"%Y-%m-%d", "", "", "", {}},

@@ -14,8 +14,7 @@ constexpr std::chrono::milliseconds kHeartbeatInterval{10000};
 
 TControlForm::TControlForm(FormEnvironment environment)
     : Timer1(environment.loop, kAlarmInterval, [this] { Dispatch([this] { Timer1Timer(); }); }),
-      Timer2(environment.loop, kHeartbeatInterval,
-             [this] { Dispatch([this] { Timer2Timer(); }); }),
+      Timer2(environment.loop, kHeartbeatInterval, [this] { Dispatch([this] { Timer2Timer(); }); }),
       env_(std::move(environment)) {
   start_button.SetOnClick([this] { Dispatch([this] { start_buttonClick(); }); });
   stop_button.SetOnClick([this] { Dispatch([this] { stop_buttonClick(); }); });

@@ -42,8 +42,8 @@ class TControlForm {
   bool Dispatch(const std::function<void()>& handler);
 
   // Toolkit entry points, each dispatched.
-  void Show();    // the window becomes visible: FormShow the first time only
-  bool Close();   // FormClose; false when it failed and the window must stay open
+  void Show();   // the window becomes visible: FormShow the first time only
+  bool Close();  // FormClose; false when it failed and the window must stay open
   bool Shown() const { return shown_; }
 
   // Window events.
@@ -98,7 +98,6 @@ class TControlForm {
   Bytes CounterText() const;
 
  private:
-
   FormEnvironment env_;
   std::unique_ptr<ControlEndpoint> controlSocket_;
   bool shown_ = false;

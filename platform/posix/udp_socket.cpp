@@ -54,8 +54,8 @@ std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t
   sockaddr_in sender{};
   socklen_t senderSize = sizeof sender;
   // MSG_TRUNC makes the result the datagram's whole length, so one that did not fit shows.
-  const ssize_t length = ::recvfrom(fd_, buffer, room, MSG_TRUNC,
-                                    reinterpret_cast<sockaddr*>(&sender), &senderSize);
+  const ssize_t length =
+      ::recvfrom(fd_, buffer, room, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &senderSize);
   if (length < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return ReceivedDatagram{0, 0, false};
     return std::nullopt;

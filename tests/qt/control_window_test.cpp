@@ -1,8 +1,5 @@
 // The real control window: its layout, the user's typing and clicks reaching the logic,
 // the bytes the program puts in the edits, and closing.
-#include <cerrno>
-#include <iterator>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -10,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
+#include <iterator>
 
 #include "control/messages.h"
 #include "platform/ini_file.h"
@@ -30,13 +29,12 @@ class ControlWindowTest : public test::WindowFixture {
     StartUp();
     console.DrainTexts();  // ReadyMessage
   }
-  void Click(const char* button) {
-    QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton);
-  }
+  void Click(const char* button) { QTest::mouseClick(&Child<QPushButton>(button), Qt::LeftButton); }
 };
 
 TEST_F(ControlWindowTest, LayoutAt96PixelsPerInch) {
-  ASSERT_EQ(window->screen()->logicalDotsPerInchY(), 96.0) << "the layout checked is the one at 96 dpi";
+  ASSERT_EQ(window->screen()->logicalDotsPerInchY(), 96.0)
+      << "the layout checked is the one at 96 dpi";
   EXPECT_EQ(window->windowTitle(), "Reelwright");
   EXPECT_EQ(window->size(), QSize(227, 119));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -143,25 +141,44 @@ TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
   EXPECT_TRUE(boxes.Seen().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, Typing,
-    ::testing::Values(
-        TypingCase{"key_edit", &TControlForm::key_edit, &TControlForm::key_editChange,
-                   &TControlForm::KeyName, "KeyName", QString::fromUtf8("m\xC3\xA9"),
-                   {"m", "m\xC3\xA9"}},
-        TypingCase{"path_edit", &TControlForm::path_edit, &TControlForm::path_editChange,
-                   &TControlForm::PathName, "PathName", "abc", {"a", "ab", "abc"}},
-        TypingCase{"filename_edit", &TControlForm::filename_edit,
-                   &TControlForm::filename_editChange, &TControlForm::FileName, nullptr, "abc",
-                   {"a", "ab", "abc"}},
-        TypingCase{"quake_edit", &TControlForm::quake_edit, &TControlForm::quake_editChange,
-                   &TControlForm::ID1Path, "ID1Path", "id/", {"i", "id", "id/"}}),
-    [](const ::testing::TestParamInfo<TypingCase>& test) { return std::string(test.param.edit); });
+INSTANTIATE_TEST_SUITE_P(Edits, Typing,
+                         ::testing::Values(TypingCase{"key_edit",
+                                                      &TControlForm::key_edit,
+                                                      &TControlForm::key_editChange,
+                                                      &TControlForm::KeyName,
+                                                      "KeyName",
+                                                      QString::fromUtf8("m\xC3\xA9"),
+                                                      {"m", "m\xC3\xA9"}},
+                                           TypingCase{"path_edit",
+                                                      &TControlForm::path_edit,
+                                                      &TControlForm::path_editChange,
+                                                      &TControlForm::PathName,
+                                                      "PathName",
+                                                      "abc",
+                                                      {"a", "ab", "abc"}},
+                                           TypingCase{"filename_edit",
+                                                      &TControlForm::filename_edit,
+                                                      &TControlForm::filename_editChange,
+                                                      &TControlForm::FileName,
+                                                      nullptr,
+                                                      "abc",
+                                                      {"a", "ab", "abc"}},
+                                           TypingCase{"quake_edit",
+                                                      &TControlForm::quake_edit,
+                                                      &TControlForm::quake_editChange,
+                                                      &TControlForm::ID1Path,
+                                                      "ID1Path",
+                                                      "id/",
+                                                      {"i", "id", "id/"}}),
+                         [](const ::testing::TestParamInfo<TypingCase>& test) {
+                           return std::string(test.param.edit);
+                         });
 
 TEST_F(ControlWindowTest, BytesSetByTheProgramComeBackUnchanged) {
   Bytes everyByte;
   for (int byte = 1; byte <= 255; ++byte) everyByte += static_cast<char>(byte);
-  for (const Bytes& bytes : {Bytes("d\xE9mos/"), Bytes(255, '\xFF'), Bytes("caf\xC3\xA9/"), everyByte}) {
+  for (const Bytes& bytes :
+       {Bytes("d\xE9mos/"), Bytes(255, '\xFF'), Bytes("caf\xC3\xA9/"), everyByte}) {
     Form().path_edit.SetText(bytes);
     EXPECT_EQ(Form().path_edit.Text(), bytes);
     EXPECT_EQ(Form().PathName, bytes);
@@ -180,8 +197,11 @@ TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
   const struct {
     const char* click;
     bool open;  // and so: OFF enabled, ON disabled
-  } steps[] = {{"stop_button", false}, {"start_button", true}, {"start_button", true},
-               {"stop_button", false}, {"start_button", true}};
+  } steps[] = {{"stop_button", false},
+               {"start_button", true},
+               {"start_button", true},
+               {"stop_button", false},
+               {"start_button", true}};
   for (const auto& step : steps) {
     Click(step.click);
     EXPECT_EQ(Form().ControlSocket().IsOpen(), step.open) << step.click;

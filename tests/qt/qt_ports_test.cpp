@@ -1,20 +1,18 @@
 // The Qt backend of the ports: real QTimers, socket notifiers, clipboard and error box.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QWidget>
-
-#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_error_box.h"

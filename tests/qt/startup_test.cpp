@@ -5,12 +5,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <array>
-#include <stdexcept>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <array>
+#include <stdexcept>
 
 #include "control/messages.h"
 #include "tests/qt/support/window_fixture.h"
@@ -49,8 +48,9 @@ TEST_F(StartUp, WithSettingsFileTheEditsShowItAndItIsWrittenBack) {
   EXPECT_EQ(EditTexts(), (Texts{"mouse2", "demos/", "", "c:\\games\\quake\\id1\\"}));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), kPacketPrefix);
   // The key that was missing is stored with its default from now on.
-  EXPECT_EQ(test::ReadFile(SettingsFile()),
-            "[Settings]\r\nKeyName=mouse2\r\nPathName=demos/\r\nID1Path=c:\\games\\quake\\id1\\\r\n");
+  EXPECT_EQ(
+      test::ReadFile(SettingsFile()),
+      "[Settings]\r\nKeyName=mouse2\r\nPathName=demos/\r\nID1Path=c:\\games\\quake\\id1\\\r\n");
   EXPECT_TRUE(boxes.Seen().empty());
 }
 

@@ -16,11 +16,11 @@
 #include <cstring>
 #endif
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace rlwt::test {
 

@@ -2,9 +2,9 @@
 // A TControlForm on the deterministic backend: virtual clock, fake clipboard and error box,
 // the executable "installed" in a temporary folder, and a real console socket on 27001.
 // Suites run in a private network namespace, so the real ports are free.
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/virtual_loop.h"
 #include "tests/support/console_listener.h"

@@ -1,9 +1,8 @@
 // The Win32 backend's timers and clipboard.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_event_loop.h"

@@ -1,14 +1,13 @@
 // The control window on Win32, real and hidden, on the X display that Wine draws on.
-#include "ui/win32/ControlWindow.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "control/messages.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/temp_dir.h"
+#include "ui/win32/ControlWindow.h"
 #include "ui/window_layout.h"
 
 namespace rlwt {
@@ -64,8 +63,8 @@ TEST_F(ControlWindowTest, HasTheDesignedWindowAndControlsAtNinetySixDpi) {
   EXPECT_FALSE(::IsWindowVisible(handle));  // until the message loop shows it
 
   const std::vector<HWND> controls = Controls();
-  ASSERT_EQ(controls.size(), std::size(layout::kButtons) + std::size(layout::kLabels) +
-                                 std::size(layout::kEdits));
+  ASSERT_EQ(controls.size(),
+            std::size(layout::kButtons) + std::size(layout::kLabels) + std::size(layout::kEdits));
   for (std::size_t i = 0; i < std::size(layout::kButtons); ++i) {
     EXPECT_EQ(Text(Button(i)), layout::kButtons[i].text);
     ExpectPlace(Button(i), layout::kButtons[i].rect, layout::kButtons[i].name);
@@ -74,8 +73,8 @@ TEST_F(ControlWindowTest, HasTheDesignedWindowAndControlsAtNinetySixDpi) {
     ExpectPlace(Edit(i), layout::kEdits[i].rect, layout::kEdits[i].name);
   }
   LOGFONTA font{};
-  ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(controls[0], WM_GETFONT, 0, 0)),
-               sizeof font, &font);
+  ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(controls[0], WM_GETFONT, 0, 0)), sizeof font,
+               &font);
   EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
   EXPECT_EQ(font.lfHeight, -11);
 }
@@ -123,8 +122,8 @@ TEST_F(ControlWindowTest, ShowingSendsReadyOnceAndClosingSendsShutdownAndEndsThe
   ::ShowWindow(handle, SW_RESTORE);
   ::SendMessageA(handle, WM_CLOSE, 0, 0);
   EXPECT_FALSE(::IsWindow(handle));
-  EXPECT_EQ(console.DrainTexts(), (std::vector<std::string>{ReadyMessage("", ""),
-                                                            ShutdownMessage()}));
+  EXPECT_EQ(console.DrainTexts(),
+            (std::vector<std::string>{ReadyMessage("", ""), ShutdownMessage()}));
   MSG quit{};
   EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

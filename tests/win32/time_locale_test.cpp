@@ -1,14 +1,14 @@
 // The user's time settings on Windows: the long time format pictures, and what Windows
 // gives for the locale that LC_ALL names (Wine takes the user's locale from the host's
 // locale variables, so each run of this suite checks one; see CMakeLists.txt).
-#include "platform/win32/long_time_format.h"
+#include "platform/time_locale.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "platform/time_locale.h"
+#include "platform/win32/long_time_format.h"
 
 namespace rlwt {
 namespace {
@@ -30,24 +30,32 @@ TEST(TimeLocaleFromLongTimeFormat, ReadsTheHourTheSeparatorAndTheDesignatorPlace
       {"HH:mm:ss", "", "", {}},
       {"H:mm:ss", "", "", kNoLeadingZero},
       {"h:mm:ss tt", "AM", "PM", {.twelveHour = true, .hourLeadingZero = false}},
-      {"hh:mm:ss tt", "a.m.", "p.m.",
+      {"hh:mm:ss tt",
+       "a.m.",
+       "p.m.",
        {.amDesignator = "a.m.", .pmDesignator = "p.m.", .twelveHour = true}},
-      {"tt h:mm:ss", "\xBF\xC0\xC0\xFC", "\xBF\xC0\xC8\xC4",  // Korean in code page 949
-       {.amDesignator = "\xBF\xC0\xC0\xFC", .pmDesignator = "\xBF\xC0\xC8\xC4",
-        .twelveHour = true, .hourLeadingZero = false, .designatorFirst = true}},
-      {"H.mm.ss", "ap.", "ip.",
+      {"tt h:mm:ss",
+       "\xBF\xC0\xC0\xFC",
+       "\xBF\xC0\xC8\xC4",  // Korean in code page 949
+       {.amDesignator = "\xBF\xC0\xC0\xFC",
+        .pmDesignator = "\xBF\xC0\xC8\xC4",
+        .twelveHour = true,
+        .hourLeadingZero = false,
+        .designatorFirst = true}},
+      {"H.mm.ss",
+       "ap.",
+       "ip.",
        {.separator = ".", .amDesignator = "ap.", .pmDesignator = "ip.", .hourLeadingZero = false}},
-      {"HH' h 'mm", "", "", {.separator = " h "}},       // quoted literal text
-      {"HH''mm", "", "", {.separator = "'"}},            // two quotes stand for one
+      {"HH' h 'mm", "", "", {.separator = " h "}},  // quoted literal text
+      {"HH''mm", "", "", {.separator = "'"}},       // two quotes stand for one
       {"HH' o''clock 'mm", "", "", {.separator = " o'clock "}},
-      {"HHmmss", "", "", {}},                            // no separator: ":"
-      {"HH", "", "", {}},                                // no minutes: ":"
-      {"", "", "", {}},                                  // no picture at all
+      {"HHmmss", "", "", {}},  // no separator: ":"
+      {"HH", "", "", {}},      // no minutes: ":"
+      {"", "", "", {}},        // no picture at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.picture + "'");
-    EXPECT_EQ(Describe(TimeLocaleFromLongTimeFormat(c.picture, c.am, c.pm)),
-              Describe(c.expected));
+    EXPECT_EQ(Describe(TimeLocaleFromLongTimeFormat(c.picture, c.am, c.pm)), Describe(c.expected));
   }
 }
 
@@ -57,9 +65,9 @@ struct LocaleCase {
 };
 
 const LocaleCase kLocales[] = {
-    {"en_US.UTF-8", {.twelveHour = true, .hourLeadingZero = false}},           // h:mm:ss tt
-    {"de_DE.UTF-8", {}},                                                       // HH:mm:ss
-    {"fi_FI.UTF-8",                                                            // H.mm.ss
+    {"en_US.UTF-8", {.twelveHour = true, .hourLeadingZero = false}},  // h:mm:ss tt
+    {"de_DE.UTF-8", {}},                                              // HH:mm:ss
+    {"fi_FI.UTF-8",                                                   // H.mm.ss
      {.separator = ".", .amDesignator = "ap.", .pmDesignator = "ip.", .hourLeadingZero = false}},
 };
 

@@ -1,9 +1,9 @@
 // The control endpoint on Winsock: its error numbers and descriptions, and read
 // notifications delivered as window messages, one for each waiting datagram.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "control/endpoint.h"
 #include "platform/errors.h"

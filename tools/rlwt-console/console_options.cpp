@@ -49,16 +49,14 @@ struct ValueOption {
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--send", [](ParsedLine& p, const std::string&, const std::string& value) {
-       p.options.commands.push_back(value);
-     }},
-    {"--wait", [](ParsedLine& p, const std::string& name, const std::string& value) {
-       p.wait = ParseSeconds(name, value);
-     }},
-    {"--port", [](ParsedLine& p, const std::string& name, const std::string& value) {
-       p.options.reelwrightPort = ParsePort(name, value);
-     }},
-    {"--console-port", [](ParsedLine& p, const std::string& name, const std::string& value) {
+    {"--send", [](ParsedLine& p, const std::string&,
+                  const std::string& value) { p.options.commands.push_back(value); }},
+    {"--wait", [](ParsedLine& p, const std::string& name,
+                  const std::string& value) { p.wait = ParseSeconds(name, value); }},
+    {"--port", [](ParsedLine& p, const std::string& name,
+                  const std::string& value) { p.options.reelwrightPort = ParsePort(name, value); }},
+    {"--console-port",
+     [](ParsedLine& p, const std::string& name, const std::string& value) {
        p.options.consolePort = ParsePort(name, value);
      }},
 };

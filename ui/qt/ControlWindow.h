@@ -1,11 +1,10 @@
 #pragma once
 // The control window on Qt. It only draws the form's components and hands the user's
 // actions and the window's events to TControlForm, which holds all the logic.
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <QWidget>
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_error_box.h"

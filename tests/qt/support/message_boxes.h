@@ -1,13 +1,12 @@
 #pragma once
 // Message boxes are modal and would wait for a user. While a MessageBoxCloser lives, every
 // box that opens is noted and then dismissed with its OK button, as a user would.
-#include <functional>
-#include <string>
-#include <vector>
-
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace rlwt::test {
 

@@ -1,8 +1,8 @@
 // The Qt suites share one QApplication on Qt's offscreen platform: no display is needed,
 // and the screen is the same 96 pixels per inch everywhere.
-#include <QApplication>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
   ::testing::InitGoogleTest(&argc, argv);

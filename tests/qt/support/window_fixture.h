@@ -2,11 +2,11 @@
 // The real control window on Qt's offscreen platform, its executable "installed" in a
 // temporary folder, with a real console socket on 27001 and every error box noted and
 // dismissed. Suites run in a private network namespace, so the real ports are free.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/qt/support/message_boxes.h"
 #include "tests/support/console_listener.h"

@@ -18,9 +18,8 @@ namespace {
 // a host program, so the command leaves its status in a host file, seen here on drive Z:.
 bool RunHostCommand(const std::string& command) {
   static unsigned counter = 0;
-  const std::string status = "/tmp/rlwt-host-command-" +
-                             std::to_string(::GetCurrentProcessId()) + "-" +
-                             std::to_string(++counter);
+  const std::string status = "/tmp/rlwt-host-command-" + std::to_string(::GetCurrentProcessId()) +
+                             "-" + std::to_string(++counter);
   std::string line = "/bin/sh -c \"(" + command + ") >/dev/null 2>&1; echo $? >" + status +
                      ".part && mv " + status + ".part " + status + "\"";
   STARTUPINFOA startup{};
