@@ -62,6 +62,11 @@ class Message {
   Bytes text_;
 };
 
+// The answer to a command that sets or shows one setting.
+Bytes SettingMessage(std::string_view label, const Bytes& value) {
+  return Message().Plain(kBlankLines).LabelledLine(label, value).Text();
+}
+
 }  // namespace
 
 Bytes ReadyMessage(const Bytes& keyName, const Bytes& pathName) {
@@ -101,17 +106,11 @@ Bytes CounterMessage(const Bytes& counterText) {
   return Message().ValueLine("Counter : ", counterText).Text();
 }
 
-Bytes KeyMessage(const Bytes& keyName) {
-  return Message().Plain(kBlankLines).LabelledLine(kKeyLabel, keyName).Text();
-}
+Bytes KeyMessage(const Bytes& keyName) { return SettingMessage(kKeyLabel, keyName); }
 
-Bytes PathMessage(const Bytes& pathName) {
-  return Message().Plain(kBlankLines).LabelledLine(kPathLabel, pathName).Text();
-}
+Bytes PathMessage(const Bytes& pathName) { return SettingMessage(kPathLabel, pathName); }
 
-Bytes FileNameMessage(const Bytes& fileName) {
-  return Message().Plain(kBlankLines).LabelledLine(kFileLabel, fileName).Text();
-}
+Bytes FileNameMessage(const Bytes& fileName) { return SettingMessage(kFileLabel, fileName); }
 
 Bytes PreparedMessage(const Bytes& fileName, const Bytes& counterText) {
   return Message()
