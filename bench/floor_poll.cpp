@@ -14,7 +14,7 @@
 
 #include "bench/floor_common.h"
 #include "control/messages.h"
-#include "scripts/mystrings.h"
+#include "scripts/zero_padded.h"
 #include "scripts/recording_scripts.h"
 
 namespace {

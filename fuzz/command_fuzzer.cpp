@@ -16,12 +16,12 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
-#include "platform/virtual_loop.h"
+#include "tests/support/virtual_loop.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ class ErrorBoxPort {
   virtual void show(const Bytes& title, const Bytes& message) = 0;
 };
 
-// What a toolkit draws for an edit; the edit's bytes are kept by the logic (ui/controls.h).
+// What a toolkit draws for an edit; the edit's bytes are kept by the logic (core/controls.h).
 class EditView {
  public:
   virtual ~EditView() = default;

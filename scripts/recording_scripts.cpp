@@ -6,7 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/file_errors.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt {
 

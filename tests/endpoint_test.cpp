@@ -14,7 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/udp_socket.h"
-#include "platform/virtual_loop.h"
+#include "tests/support/virtual_loop.h"
 #include "tests/support/console_listener.h"
 
 namespace rlwt {

@@ -9,9 +9,9 @@
 
 #include <sstream>
 
-#include "scripts/mystrings.h"
+#include "scripts/zero_padded.h"
 #include "scripts/recording_scripts.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/controller_fixture.h"
 
 extern char** environ;
 

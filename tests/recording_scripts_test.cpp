@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "scripts/mystrings.h"
-#include "tests/support/form_fixture.h"
+#include "scripts/zero_padded.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "tests/support/console_listener.h"
-#include "tools/rlwt-console/console_options.h"
-#include "tools/rlwt-console/console_text.h"
-#include "tools/rlwt-console/typed_commands.h"
+#include "tools/rlwt_console/console_options.h"
+#include "tools/rlwt_console/console_text.h"
+#include "tools/rlwt_console/typed_commands.h"
 
 namespace rlwt::console {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The control window's layout, the same on every toolkit: designed at 96 pixels per inch
 // for an 11-pixel font whose text is 13 pixels high, in pixels within the client area.
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt::layout {
 

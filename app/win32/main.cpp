@@ -8,7 +8,7 @@
 
 #include "platform/file_system.h"
 #include "platform/win32/win32_event_loop.h"
-#include "ui/win32/ControlWindow.h"
+#include "ui/win32/control_window.h"
 
 namespace {
 

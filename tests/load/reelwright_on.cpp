@@ -12,7 +12,7 @@
 
 #include "platform/file_system.h"
 #include "platform/qt/qt_error_box.h"
-#include "ui/qt/ControlWindow.h"
+#include "ui/qt/control_window.h"
 
 namespace {
 

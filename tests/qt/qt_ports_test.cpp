@@ -20,7 +20,7 @@
 #include "platform/qt/qt_text.h"
 #include "tests/qt/support/message_boxes.h"
 #include "tests/support/console_listener.h"
-#include "ui/controls.h"
+#include "core/controls.h"
 
 namespace rlwt {
 namespace {

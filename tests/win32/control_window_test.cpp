@@ -7,7 +7,7 @@
 #include "control/messages.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/temp_dir.h"
-#include "ui/win32/ControlWindow.h"
+#include "ui/win32/control_window.h"
 #include "ui/window_layout.h"
 
 namespace rlwt {

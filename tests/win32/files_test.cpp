@@ -10,7 +10,7 @@
 #include "platform/errors.h"
 #include "platform/file_errors.h"
 #include "scripts/recording_scripts.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace rlwt {

@@ -11,7 +11,7 @@
 #include "tests/qt/support/message_boxes.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/temp_dir.h"
-#include "ui/qt/ControlWindow.h"
+#include "ui/qt/control_window.h"
 
 namespace rlwt::test {
 

@@ -1,4 +1,4 @@
-#include "tools/rlwt-console/console_options.h"
+#include "tools/rlwt_console/console_options.h"
 
 #include <charconv>
 #include <cmath>

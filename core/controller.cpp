@@ -1,9 +1,9 @@
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 #include "control/messages.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "scripts/mystrings.h"
+#include "scripts/zero_padded.h"
 
 namespace rlwt {
 

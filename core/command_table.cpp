@@ -5,7 +5,7 @@
 
 #include "control/messages.h"
 #include "control/time_text.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt {
 

@@ -1,4 +1,4 @@
-#include "platform/virtual_loop.h"
+#include "tests/support/virtual_loop.h"
 
 #include "control/time_text.h"
 #include "platform/errors.h"

@@ -1,4 +1,4 @@
-#include "tests/support/form_fixture.h"
+#include "tests/support/controller_fixture.h"
 
 namespace rlwt::test {
 

@@ -1,4 +1,4 @@
-#include "tools/rlwt-console/console_link.h"
+#include "tools/rlwt_console/console_link.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt {
 

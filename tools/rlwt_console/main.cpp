@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "tools/rlwt-console/console_link.h"
-#include "tools/rlwt-console/console_options.h"
-#include "tools/rlwt-console/console_session.h"
-#include "tools/rlwt-console/console_text.h"
+#include "tools/rlwt_console/console_link.h"
+#include "tools/rlwt_console/console_options.h"
+#include "tools/rlwt_console/console_session.h"
+#include "tools/rlwt_console/console_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "control/messages.h"
 #include "scripts/recording_scripts.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/loopback.h"
 
 namespace rlwt::test {

@@ -1,4 +1,4 @@
-#include "ui/win32/ControlWindow.h"
+#include "ui/win32/control_window.h"
 
 #include <algorithm>
 #include <cmath>

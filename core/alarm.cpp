@@ -1,6 +1,6 @@
 // The alarm and the recording heartbeat.
 #include "control/messages.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt {
 

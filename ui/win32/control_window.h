@@ -12,7 +12,7 @@
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_loop.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 #include "ui/win32/window_views.h"
 
 namespace rlwt {

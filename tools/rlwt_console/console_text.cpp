@@ -1,4 +1,4 @@
-#include "tools/rlwt-console/console_text.h"
+#include "tools/rlwt_console/console_text.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include "control/endpoint.h"
 #include "control/time_text.h"
 #include "platform/ports.h"
-#include "ui/controls.h"
+#include "core/controls.h"
 
 namespace rlwt {
 

@@ -1,4 +1,4 @@
-#include "tools/rlwt-console/console_session.h"
+#include "tools/rlwt_console/console_session.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/rlwt-console/typed_commands.h"
+#include "tools/rlwt_console/typed_commands.h"
 
 namespace rlwt::console {
 

@@ -7,7 +7,7 @@
 
 #include "control/messages.h"
 #include "platform/errors.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/controller_fixture.h"
 #include "tests/support/privileges.h"
 
 namespace rlwt {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "platform/virtual_loop.h"
+#include "tests/support/virtual_loop.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
-#include "ui/ReelwrightUnit1.h"
+#include "core/controller.h"
 
 namespace rlwt::test {
 

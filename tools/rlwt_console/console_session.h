@@ -1,8 +1,8 @@
 #pragma once
 // One run of the console: commands out, console texts in.
-#include "tools/rlwt-console/console_link.h"
-#include "tools/rlwt-console/console_options.h"
-#include "tools/rlwt-console/console_text.h"
+#include "tools/rlwt_console/console_link.h"
+#include "tools/rlwt_console/console_options.h"
+#include "tools/rlwt_console/console_text.h"
 
 namespace rlwt::console {
 

@@ -1,4 +1,4 @@
-#include "scripts/mystrings.h"
+#include "scripts/zero_padded.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tools/rlwt-console/typed_commands.h"
+#include "tools/rlwt_console/typed_commands.h"
 
 namespace rlwt::console {
 
