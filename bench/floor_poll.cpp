@@ -71,12 +71,12 @@ int main(int argc, char* argv[]) {
     std::string reply;
     if (command == "TIME") reply = PrintPacket(rlwt::TimeMessage(TimeOfDayText()));
     if (command == "STATUS") reply = statusReply;
-    if (command == "PLUS") reply = PrintPacket(rlwt::CounterMessage(rlwt::PadNumber(++counter, 4)));
+    if (command == "PLUS") reply = PrintPacket(rlwt::CounterMessage(rlwt::ZeroPadded(++counter, 4)));
     if (reply.empty()) continue;
     ::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&console),
              sizeof console);
     if (command == "PLUS") {
-      const rlwt::ScriptValues values{kKeyName, kPathName, "", rlwt::PadNumber(counter, 4)};
+      const rlwt::ScriptValues values{kKeyName, kPathName, "", rlwt::ZeroPadded(counter, 4)};
       Replace(id1 + rlwt::kRecordScriptName, id1, rlwt::RecordScriptText(values));
       Replace(id1 + rlwt::kStopScriptName, id1, rlwt::StopScriptText(values));
     }

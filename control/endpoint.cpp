@@ -35,7 +35,7 @@ void ControlEndpoint::OpenListener() {
   // A socket whose bind failed stays unbound and goes on sending.
   ReplaceSocket();
   socket_->Bind(config_.listenPort);
-  readWatch_ = loop_.watchRead(socket_->Handle(), onRead_);
+  readWatch_ = loop_.WatchRead(socket_->Handle(), onRead_);
 }
 
 void ControlEndpoint::CloseListener() { ReplaceSocket(); }

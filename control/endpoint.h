@@ -27,13 +27,13 @@ class ControlEndpoint {
   ControlEndpoint(EndpointConfig config, EventLoopPort& loop, std::function<void()> onRead);
   ~ControlEndpoint();
 
-  void OpenListener();   // Closed to Open; throws ESockError
-  void CloseListener();  // Open to Closed; throws ESockError only when no new socket can be made
+  void OpenListener();   // Closed to Open; throws SocketError
+  void CloseListener();  // Open to Closed; throws SocketError only when no new socket can be made
   bool IsOpen() const;
 
   // The command text of one datagram, or nothing when it was dropped. Never throws.
   std::optional<Bytes> ReceiveCommand();
-  // Sends one PrintPacket to the console; throws ESockError.
+  // Sends one PrintPacket to the console; throws SocketError.
   void SendConsoleText(const Bytes& text);
 
   const EndpointConfig& Config() const { return config_; }

@@ -113,7 +113,7 @@ Bytes TwoDigits(int value) {
 
 std::int32_t ReadTimeOfDay(const Bytes& value, const TimeLocale& locale) {
   const std::optional<std::int32_t> ms = TimeReader(value, locale).Read();
-  if (!ms) throw EConvertError("'" + value + "' is not a valid time");
+  if (!ms) throw TimeParseError("'" + value + "' is not a valid time");
   return *ms;
 }
 

@@ -18,7 +18,7 @@ struct TimeLocale {
 
 inline constexpr std::int32_t kMsPerDay = 86'400'000;
 
-// Milliseconds since midnight; throws EConvertError "'%s' is not a valid time".
+// Milliseconds since midnight; throws TimeParseError "'%s' is not a valid time".
 std::int32_t ReadTimeOfDay(const Bytes& value, const TimeLocale& locale);
 // Hours, minutes and seconds in the locale's long time format.
 Bytes TimeText(std::int32_t msSinceMidnight, const TimeLocale& locale);

@@ -6,13 +6,13 @@ namespace rlwt {
 
 // Times of day are compared in whole milliseconds since midnight, with no date: after
 // midnight an armed alarm waits for its time on the next day.
-void TControlForm::Timer1Timer() {
-  if (env_.clock.localMsSinceMidnight() <= AlarmTime) return;
+void Controller::OnAlarmTick() {
+  if (env_.clock.LocalMsSinceMidnight() <= AlarmTime) return;
   ControlSocket().SendConsoleText(AlarmBanner());
   --AlarmRepeatsLeft;  // only once the banner went out, so a failed send is tried again
-  if (AlarmRepeatsLeft < 1) Timer1.SetEnabled(false);
+  if (AlarmRepeatsLeft < 1) alarmTimer.SetEnabled(false);
 }
 
-void TControlForm::Timer2Timer() { ExecuteCommand("STATUS"); }
+void Controller::OnHeartbeatTick() { ExecuteCommand("STATUS"); }
 
 }  // namespace rlwt

@@ -39,16 +39,16 @@ enum class Test { Whole, Prefix };
 struct Command {
   std::string_view word;
   Test test;
-  void (*action)(TControlForm& form, const Bytes& text);
+  void (*action)(Controller& form, const Bytes& text);
 };
 
-void Send(TControlForm& form, const Bytes& consoleText) {
+void Send(Controller& form, const Bytes& consoleText) {
   form.ControlSocket().SendConsoleText(consoleText);
 }
 
 // KEY and PATH: the setting takes the value, its edit shows it (the edit's change handler
 // may save it already), the reply goes out, and then the settings are saved.
-void SetSavedSetting(TControlForm& form, Bytes TControlForm::*setting, TEdit TControlForm::*edit,
+void SetSavedSetting(Controller& form, Bytes Controller::*setting, TextField Controller::*edit,
                      Bytes (*reply)(const Bytes&), const Bytes& text) {
   form.*setting = ValueAfter(text, '=');
   (form.*edit).SetText(form.*setting);
@@ -57,79 +57,79 @@ void SetSavedSetting(TControlForm& form, Bytes TControlForm::*setting, TEdit TCo
 }
 
 constexpr Command kCommands[] = {
-    {"CLIPB", Test::Prefix, [](TControlForm& form, const Bytes&) { form.CopyPacketPrefix(); }},
+    {"CLIPB", Test::Prefix, [](Controller& form, const Bytes&) { form.CopyPacketPrefix(); }},
     {"ALARM", Test::Prefix,
-     [](TControlForm& form, const Bytes& text) {
+     [](Controller& form, const Bytes& text) {
        const TimeLocale& locale = form.Environment().timeLocale;
        form.AlarmTime = ReadTimeOfDay(ValueAfter(text, '-'), locale);
        Send(form, AlarmSetMessage(TimeText(form.AlarmTime, locale)));
-       form.Timer1.SetEnabled(true);
+       form.alarmTimer.SetEnabled(true);
        form.AlarmRepeatsLeft = 5;
      }},
     {"TIME", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
-       const FormEnvironment& env = form.Environment();
-       Send(form, TimeMessage(TimeText(env.clock.localMsSinceMidnight(), env.timeLocale)));
+     [](Controller& form, const Bytes&) {
+       const ControllerEnvironment& env = form.Environment();
+       Send(form, TimeMessage(TimeText(env.clock.LocalMsSinceMidnight(), env.timeLocale)));
      }},
     {"STATUS", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        Send(form, form.Recording ? RecordingStatusMessage()
                                  : IdleStatusMessage(form.KeyName, form.PathName, form.FileName));
      }},
     {"RESET", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.DemoCounter = 0;
        Send(form, CounterMessage(form.CounterText()));
      }},
     {"INCREMENT", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.DemoCounter = Incremented(form.DemoCounter);
        form.WriteRecordScript();
      }},
     {"PLUS", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.DemoCounter = Incremented(form.DemoCounter);
        Send(form, CounterMessage(form.CounterText()));
        form.WriteRecordScript();
        form.WriteStopScript();
      }},
     {"MINUS", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        if (form.DemoCounter > 0) --form.DemoCounter;
        Send(form, CounterMessage(form.CounterText()));
        form.WriteRecordScript();
        form.WriteStopScript();
      }},
     {"KEY", Test::Prefix,
-     [](TControlForm& form, const Bytes& text) {
-       SetSavedSetting(form, &TControlForm::KeyName, &TControlForm::key_edit, KeyMessage, text);
+     [](Controller& form, const Bytes& text) {
+       SetSavedSetting(form, &Controller::KeyName, &Controller::keyEdit, KeyMessage, text);
      }},
     {"PATH", Test::Prefix,
-     [](TControlForm& form, const Bytes& text) {
-       SetSavedSetting(form, &TControlForm::PathName, &TControlForm::path_edit, PathMessage, text);
+     [](Controller& form, const Bytes& text) {
+       SetSavedSetting(form, &Controller::PathName, &Controller::demoPathEdit, PathMessage, text);
      }},
     {"NAME", Test::Prefix,
-     [](TControlForm& form, const Bytes& text) {
+     [](Controller& form, const Bytes& text) {
        form.FileName = ValueAfter(text, '=');
-       form.filename_edit.SetText(form.FileName);
+       form.fileNameEdit.SetText(form.FileName);
        Send(form, FileNameMessage(form.FileName));
        form.ExecuteCommand("PREPARE");
      }},
     {"PREPARE", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.WriteRecordScript();
        form.WriteStopScript();
        Send(form, PreparedMessage(form.FileName, form.CounterText()));
      }},
     {"START", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.Recording = true;
-       form.Timer2.SetEnabled(true);
+       form.heartbeatTimer.SetEnabled(true);
      }},
     {"STOP", Test::Whole,
-     [](TControlForm& form, const Bytes&) {
+     [](Controller& form, const Bytes&) {
        form.Recording = false;
-       form.Timer2.SetEnabled(false);
+       form.heartbeatTimer.SetEnabled(false);
      }},
 };
 
@@ -142,19 +142,19 @@ bool Matches(const Bytes& matchingForm, const Command& command) {
 
 // Every test is made for every text: the tests do not exclude one another, and no action
 // changes the text that the later tests read.
-void TControlForm::ExecuteCommand(Bytes text) {
+void Controller::ExecuteCommand(Bytes text) {
   const Bytes matchingForm = MatchingForm(text);
   for (const Command& command : kCommands) {
     if (Matches(matchingForm, command)) command.action(*this, text);
   }
 }
 
-void TControlForm::ControlSocketRead() {
+void Controller::OnDatagramReady() {
   std::optional<Bytes> text = ControlSocket().ReceiveCommand();
   if (!text) return;  // dropped: nothing to report
   ExecuteCommand(std::move(*text));
 }
 
-void TControlForm::CopyPacketPrefix() { env_.clipboard.setText(kPacketPrefix); }
+void Controller::CopyPacketPrefix() { env_.clipboard.SetText(kPacketPrefix); }
 
 }  // namespace rlwt

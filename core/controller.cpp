@@ -12,45 +12,45 @@ constexpr std::chrono::milliseconds kAlarmInterval{2000};
 constexpr std::chrono::milliseconds kHeartbeatInterval{10000};
 }  // namespace
 
-TControlForm::TControlForm(FormEnvironment environment)
-    : Timer1(environment.loop, kAlarmInterval, [this] { Dispatch([this] { Timer1Timer(); }); }),
-      Timer2(environment.loop, kHeartbeatInterval, [this] { Dispatch([this] { Timer2Timer(); }); }),
+Controller::Controller(ControllerEnvironment environment)
+    : alarmTimer(environment.loop, kAlarmInterval, [this] { Dispatch([this] { OnAlarmTick(); }); }),
+      heartbeatTimer(environment.loop, kHeartbeatInterval, [this] { Dispatch([this] { OnHeartbeatTick(); }); }),
       env_(std::move(environment)) {
-  start_button.SetOnClick([this] { Dispatch([this] { start_buttonClick(); }); });
-  stop_button.SetOnClick([this] { Dispatch([this] { stop_buttonClick(); }); });
-  SpeedButton1.SetOnClick([this] { Dispatch([this] { SpeedButton1Click(); }); });
-  key_edit.SetOnChange([this] { Dispatch([this] { key_editChange(); }); });
-  path_edit.SetOnChange([this] { Dispatch([this] { path_editChange(); }); });
-  filename_edit.SetOnChange([this] { Dispatch([this] { filename_editChange(); }); });
-  quake_edit.SetOnChange([this] { Dispatch([this] { quake_editChange(); }); });
+  listenOnButton.SetOnClick([this] { Dispatch([this] { OnListenOnClicked(); }); });
+  listenOffButton.SetOnClick([this] { Dispatch([this] { OnListenOffClicked(); }); });
+  clipButton.SetOnClick([this] { Dispatch([this] { OnClipClicked(); }); });
+  keyEdit.SetOnChange([this] { Dispatch([this] { OnKeyEdited(); }); });
+  demoPathEdit.SetOnChange([this] { Dispatch([this] { OnDemoPathEdited(); }); });
+  fileNameEdit.SetOnChange([this] { Dispatch([this] { OnFileNameEdited(); }); });
+  id1PathEdit.SetOnChange([this] { Dispatch([this] { OnId1PathEdited(); }); });
   Dispatch([this] { FormCreate(); });
 }
 
-TControlForm::~TControlForm() { FormDestroy(); }
+Controller::~Controller() { FormDestroy(); }
 
-bool TControlForm::Dispatch(const std::function<void()>& handler) {
+bool Controller::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
     return true;
   } catch (const std::exception& failure) {
-    env_.errorBox.show(ApplicationTitle(), ErrorBoxText(failure.what()));
+    env_.errorBox.Show(ApplicationTitle(), ErrorBoxText(failure.what()));
     return false;
   }
 }
 
-void TControlForm::Show() {
+void Controller::Show() {
   if (shown_) return;
   shown_ = true;
-  Dispatch([this] { FormShow(); });
+  Dispatch([this] { OnFirstShown(); });
 }
 
-bool TControlForm::Close() {
-  return Dispatch([this] { FormClose(); });
+bool Controller::Close() {
+  return Dispatch([this] { OnCloseRequested(); });
 }
 
-void TControlForm::FormCreate() {
+void Controller::FormCreate() {
   controlSocket_ = std::make_unique<ControlEndpoint>(
-      env_.endpoint, env_.loop, [this] { Dispatch([this] { ControlSocketRead(); }); });
+      env_.endpoint, env_.loop, [this] { Dispatch([this] { OnDatagramReady(); }); });
   controlSocket_->OpenListener();
   ControlSocket().CloseListener();
   Recording = false;
@@ -59,57 +59,57 @@ void TControlForm::FormCreate() {
   ID1Path.clear();
 }
 
-void TControlForm::FormShow() {
+void Controller::OnFirstShown() {
   ControlSocket().SendConsoleText(ReadyMessage(KeyName, PathName));
-  key_edit.SetText(KeyName);
-  path_edit.SetText(PathName);
-  quake_edit.SetText(ID1Path);
+  keyEdit.SetText(KeyName);
+  demoPathEdit.SetText(PathName);
+  id1PathEdit.SetText(ID1Path);
   CopyPacketPrefix();
 }
 
-void TControlForm::FormClose() { ControlSocket().SendConsoleText(ShutdownMessage()); }
+void Controller::OnCloseRequested() { ControlSocket().SendConsoleText(ShutdownMessage()); }
 
-void TControlForm::FormDestroy() { controlSocket_.reset(); }
+void Controller::FormDestroy() { controlSocket_.reset(); }
 
-void TControlForm::start_buttonClick() {
+void Controller::OnListenOnClicked() {
   ControlSocket().OpenListener();
-  stop_button.SetEnabled(true);
-  start_button.SetEnabled(false);
+  listenOffButton.SetEnabled(true);
+  listenOnButton.SetEnabled(false);
 }
 
-void TControlForm::stop_buttonClick() {
+void Controller::OnListenOffClicked() {
   ControlSocket().CloseListener();
-  start_button.SetEnabled(true);
-  stop_button.SetEnabled(false);
+  listenOnButton.SetEnabled(true);
+  listenOffButton.SetEnabled(false);
 }
 
-void TControlForm::SpeedButton1Click() { ExecuteCommand("CLIPB"); }
+void Controller::OnClipClicked() { ExecuteCommand("CLIPB"); }
 
-void TControlForm::key_editChange() {
-  KeyName = key_edit.Text();
+void Controller::OnKeyEdited() {
+  KeyName = keyEdit.Text();
   SaveSettings();
 }
 
-void TControlForm::path_editChange() {
-  PathName = path_edit.Text();
+void Controller::OnDemoPathEdited() {
+  PathName = demoPathEdit.Text();
   SaveSettings();
 }
 
-void TControlForm::filename_editChange() { FileName = filename_edit.Text(); }
+void Controller::OnFileNameEdited() { FileName = fileNameEdit.Text(); }
 
-void TControlForm::quake_editChange() {
-  ID1Path = quake_edit.Text();
+void Controller::OnId1PathEdited() {
+  ID1Path = id1PathEdit.Text();
   SaveSettings();
 }
 
-ControlEndpoint& TControlForm::ControlSocket() {
+ControlEndpoint& Controller::ControlSocket() {
   if (!controlSocket_) throw Failure("The control socket could not be created");
   return *controlSocket_;
 }
 
-Bytes TControlForm::CounterText() const { return PadNumber(DemoCounter, 4); }
+Bytes Controller::CounterText() const { return ZeroPadded(DemoCounter, 4); }
 
-Bytes TControlForm::ApplicationTitle() const {
+Bytes Controller::ApplicationTitle() const {
   return ApplicationTitleOf(env_.executableFileName());
 }
 

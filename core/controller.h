@@ -1,5 +1,5 @@
 #pragma once
-// TControlForm: the program's one window as the logic sees it. It holds the settings, the
+// Controller: the program's one window as the logic sees it. It holds the settings, the
 // program-wide values, the components and every routine; it reaches the toolkit and the
 // system only through the ports in platform/ports.h. Each Part's routines are defined in
 // that Part's folder (app/, control/, scripts/, timers/); the window events are here.
@@ -15,7 +15,7 @@
 namespace rlwt {
 
 // What the form needs from its surroundings.
-struct FormEnvironment {
+struct ControllerEnvironment {
   EventLoopPort& loop;
   ClockPort& clock;
   ClipboardPort& clipboard;
@@ -28,39 +28,39 @@ struct FormEnvironment {
 inline constexpr char kPacketPrefix[] = "packet localhost:21000 ";
 inline constexpr char kSettingsFileName[] = "rlwt.ini";
 
-class TControlForm {
+class Controller {
  public:
   // Creates the components and runs FormCreate inside the dispatch guard.
-  explicit TControlForm(FormEnvironment environment);
+  explicit Controller(ControllerEnvironment environment);
   // Runs FormDestroy.
-  ~TControlForm();
-  TControlForm(const TControlForm&) = delete;
-  TControlForm& operator=(const TControlForm&) = delete;
+  ~Controller();
+  Controller(const Controller&) = delete;
+  Controller& operator=(const Controller&) = delete;
 
   // Runs one event handler; a failure it raises ends it and is shown in the error box.
   // True when the handler ran to its end.
   bool Dispatch(const std::function<void()>& handler);
 
   // Toolkit entry points, each dispatched.
-  void Show();   // the window becomes visible: FormShow the first time only
-  bool Close();  // FormClose; false when it failed and the window must stay open
+  void Show();   // the window becomes visible: OnFirstShown the first time only
+  bool Close();  // OnCloseRequested; false when it failed and the window must stay open
   bool Shown() const { return shown_; }
 
   // Window events.
   void FormCreate();
-  void FormShow();
-  void FormClose();
+  void OnFirstShown();
+  void OnCloseRequested();
   void FormDestroy();
-  void start_buttonClick();
-  void stop_buttonClick();
-  void SpeedButton1Click();
-  void key_editChange();
-  void path_editChange();
-  void filename_editChange();
-  void quake_editChange();
-  void ControlSocketRead();
-  void Timer1Timer();
-  void Timer2Timer();
+  void OnListenOnClicked();
+  void OnListenOffClicked();
+  void OnClipClicked();
+  void OnKeyEdited();
+  void OnDemoPathEdited();
+  void OnFileNameEdited();
+  void OnId1PathEdited();
+  void OnDatagramReady();
+  void OnAlarmTick();
+  void OnHeartbeatTick();
 
   // Routines.
   void ExecuteCommand(Bytes text);
@@ -73,15 +73,15 @@ class TControlForm {
   Bytes ApplicationTitle() const;
 
   // Components.
-  TSpeedButton start_button{true};
-  TSpeedButton stop_button{false};
-  TSpeedButton SpeedButton1{true};
-  TEdit key_edit;
-  TEdit path_edit;
-  TEdit filename_edit;
-  TEdit quake_edit;
-  TTimer Timer1;
-  TTimer Timer2;
+  Button listenOnButton{true};
+  Button listenOffButton{false};
+  Button clipButton{true};
+  TextField keyEdit;
+  TextField demoPathEdit;
+  TextField fileNameEdit;
+  TextField id1PathEdit;
+  PeriodicTimer alarmTimer;
+  PeriodicTimer heartbeatTimer;
 
   // Settings strings.
   Bytes KeyName, PathName, FileName, ID1Path;
@@ -94,11 +94,11 @@ class TControlForm {
 
   // The control socket; fails when window creation could not make it.
   ControlEndpoint& ControlSocket();
-  const FormEnvironment& Environment() const { return env_; }
+  const ControllerEnvironment& Environment() const { return env_; }
   Bytes CounterText() const;
 
  private:
-  FormEnvironment env_;
+  ControllerEnvironment env_;
   std::unique_ptr<ControlEndpoint> controlSocket_;
   bool shown_ = false;
 };

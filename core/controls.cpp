@@ -2,47 +2,47 @@
 
 namespace rlwt {
 
-void TEdit::SetText(const Bytes& text) {
+void TextField::SetText(const Bytes& text) {
   if (text == text_) return;
   text_ = text;
-  if (view_) view_->display(text_);
+  if (view_) view_->Display(text_);
   if (onChange_) onChange_();
 }
 
-void TEdit::UserChanged(const Bytes& text) {
+void TextField::UserChanged(const Bytes& text) {
   text_ = text;  // the view already shows what was typed
   if (onChange_) onChange_();
 }
 
-void TEdit::AttachView(EditView* view) {
+void TextField::AttachView(EditView* view) {
   view_ = view;
-  if (view_) view_->display(text_);
+  if (view_) view_->Display(text_);
 }
 
-void TSpeedButton::SetEnabled(bool enabled) {
+void Button::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (view_) view_->setEnabled(enabled_);
+  if (view_) view_->SetEnabled(enabled_);
 }
 
-void TSpeedButton::Click() {
+void Button::Click() {
   if (enabled_ && onClick_) onClick_();
 }
 
-void TSpeedButton::AttachView(ButtonView* view) {
+void Button::AttachView(ButtonView* view) {
   view_ = view;
-  if (view_) view_->setEnabled(enabled_);
+  if (view_) view_->SetEnabled(enabled_);
 }
 
-TTimer::TTimer(EventLoopPort& loop, std::chrono::milliseconds interval,
+PeriodicTimer::PeriodicTimer(EventLoopPort& loop, std::chrono::milliseconds interval,
                std::function<void()> onTimer)
-    : interval_(interval), port_(loop.createTimer(interval, std::move(onTimer))) {}
+    : interval_(interval), port_(loop.CreateTimer(interval, std::move(onTimer))) {}
 
-void TTimer::SetEnabled(bool enabled) {
+void PeriodicTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   if (enabled) {
-    port_->start();  // may refuse; the timer then stays disabled
+    port_->Start();  // may refuse; the timer then stays disabled
   } else {
-    port_->stop();
+    port_->Stop();
   }
   enabled_ = enabled;
 }

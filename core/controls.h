@@ -11,7 +11,7 @@
 namespace rlwt {
 
 // A single-line edit. Its text is bytes: whatever the program puts in comes back unchanged.
-class TEdit {
+class TextField {
  public:
   const Bytes& Text() const { return text_; }
   // From the program: the change handler runs once, and only when the bytes differ.
@@ -29,9 +29,9 @@ class TEdit {
 };
 
 // A push button: an enabled button runs its click handler once per click.
-class TSpeedButton {
+class Button {
  public:
-  explicit TSpeedButton(bool enabled) : enabled_(enabled) {}
+  explicit Button(bool enabled) : enabled_(enabled) {}
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   void Click();
@@ -47,9 +47,9 @@ class TSpeedButton {
 
 // A periodic timer. Enabling an enabled timer leaves its running period alone;
 // disabling a disabled one does nothing.
-class TTimer {
+class PeriodicTimer {
  public:
-  TTimer(EventLoopPort& loop, std::chrono::milliseconds interval, std::function<void()> onTimer);
+  PeriodicTimer(EventLoopPort& loop, std::chrono::milliseconds interval, std::function<void()> onTimer);
   bool Enabled() const { return enabled_; }
   std::chrono::milliseconds Interval() const { return interval_; }
   void SetEnabled(bool enabled);

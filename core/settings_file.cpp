@@ -16,23 +16,23 @@ constexpr char kSection[] = "Settings";
 // when the file exists but lacks the key.
 struct PersistedSetting {
   const char* key;
-  Bytes TControlForm::*field;
+  Bytes Controller::*field;
   const char* defaultValue;
 };
 
 const std::array<PersistedSetting, 3> kPersistedSettings{{
-    {"KeyName", &TControlForm::KeyName, "space"},
-    {"PathName", &TControlForm::PathName, "c:\\games\\quake\\fortress\\"},
-    {"ID1Path", &TControlForm::ID1Path, "c:\\games\\quake\\id1\\"},
+    {"KeyName", &Controller::KeyName, "space"},
+    {"PathName", &Controller::PathName, "c:\\games\\quake\\fortress\\"},
+    {"ID1Path", &Controller::ID1Path, "c:\\games\\quake\\id1\\"},
 }};
 
 }  // namespace
 
-Bytes TControlForm::SettingsFileName() const {
+Bytes Controller::SettingsFileName() const {
   return DirectoryOf(env_.executableFileName()) + kSettingsFileName;
 }
 
-void TControlForm::ReadSettings() {
+void Controller::ReadSettings() {
   const Bytes fileName = SettingsFileName();
   // Without a file the settings stay empty: no defaults, and no file is made.
   if (!FileExists(fileName)) return;
@@ -41,11 +41,11 @@ void TControlForm::ReadSettings() {
   }
 }
 
-void TControlForm::SaveSettings() {
+void Controller::SaveSettings() {
   const Bytes fileName = SettingsFileName();
   for (const PersistedSetting& setting : kPersistedSettings) {
     if (!WriteProfileString(fileName, kSection, setting.key, this->*setting.field)) {
-      throw EIniFileException("Unable to write to " + fileName);
+      throw SettingsWriteError("Unable to write to " + fileName);
     }
   }
 }

@@ -70,7 +70,7 @@ void CheckErrorMessage(const Bytes& message) {
           "only an unreadable time is shown, not: " + message);
 }
 
-void CheckFiles(const Installation& site, rlwt::TControlForm& form) {
+void CheckFiles(const Installation& site, rlwt::Controller& form) {
   const char* keys[] = {"KeyName", "PathName", "ID1Path"};
   const Bytes* values[] = {&form.KeyName, &form.PathName, &form.ID1Path};
   for (int i = 0; i < 3; ++i) {
@@ -106,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rlwt::VirtualLoop loop(kNoon);
   rlwt::test::FakeClipboard clipboard;
   rlwt::test::RecordingErrorBox errors;
-  auto form = std::make_unique<rlwt::TControlForm>(rlwt::FormEnvironment{
+  auto form = std::make_unique<rlwt::Controller>(rlwt::ControllerEnvironment{
       loop, loop, clipboard, errors, {}, [] { return site.exeFileName; }, {}});
   form->ReadSettings();
   form->Show();
-  form->start_button.Click();
-  Require(errors.shown().empty() && form->stop_button.Enabled(), "the window starts listening");
+  form->listenOnButton.Click();
+  Require(errors.shown().empty() && form->listenOffButton.Enabled(), "the window starts listening");
   site.console.DrainPackets();
 
   rlwt::test::SendRaw(Bytes(reinterpret_cast<const char*>(data), size));

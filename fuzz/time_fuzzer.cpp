@@ -1,5 +1,5 @@
 // The time-of-day reader under every kind of locale the C library has: a value either reads
-// as a whole second of the day or fails with EConvertError and its exact message, and what
+// as a whole second of the day or fails with TimeParseError and its exact message, and what
 // it reads as shows as a text that reads back to the same time.
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t ms = 0;
   try {
     ms = rlwt::ReadTimeOfDay(value, locale);
-  } catch (const rlwt::EConvertError& failure) {
+  } catch (const rlwt::TimeParseError& failure) {
     Require(failure.what() == "'" + value + "' is not a valid time", "the refusal's message");
     return 0;
   }

@@ -11,35 +11,35 @@ class Failure : public std::runtime_error {
 };
 
 // Socket layer failures: "Error %d (%s) <action>".
-class ESockError : public Failure {
+class SocketError : public Failure {
  public:
   using Failure::Failure;
 };
 
 // Script files that cannot be written; code is the error number the message was made from.
-class EInOutError : public Failure {
+class ScriptWriteError : public Failure {
  public:
-  EInOutError(const std::string& message, int code) : Failure(message), code_(code) {}
-  int code() const { return code_; }
+  ScriptWriteError(const std::string& message, int code) : Failure(message), code_(code) {}
+  int Code() const { return code_; }
 
  private:
   int code_;
 };
 
 // "'%s' is not a valid time".
-class EConvertError : public Failure {
+class TimeParseError : public Failure {
  public:
   using Failure::Failure;
 };
 
 // "Unable to write to %s".
-class EIniFileException : public Failure {
+class SettingsWriteError : public Failure {
  public:
   using Failure::Failure;
 };
 
 // "Not enough timers available".
-class EOutOfResources : public Failure {
+class TimerUnavailable : public Failure {
  public:
   using Failure::Failure;
 };

@@ -42,7 +42,7 @@ sockaddr_in ResolveIPv4(const Bytes& host, std::uint16_t port) {
   hints.ai_socktype = SOCK_DGRAM;
   addrinfo* found = nullptr;
   const int result = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (result != 0) throw ESockError(ResolverErrorMessage(result, "finding address for host"));
+  if (result != 0) throw SocketError(ResolverErrorMessage(result, "finding address for host"));
   const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
   ::freeaddrinfo(found);
   return IPv4Address(address, port);

@@ -16,7 +16,7 @@ namespace rlwt {
 sockaddr_in AnyIPv4Address(std::uint16_t port);
 
 // host's IPv4 address, at port; "localhost" is the loopback address without a look-up.
-// Throws ESockError "Error %d (%s) finding address for host".
+// Throws SocketError "Error %d (%s) finding address for host".
 sockaddr_in ResolveIPv4(const Bytes& host, std::uint16_t port);
 
 // The port of the address a socket is bound to; 0 when the system cannot tell.

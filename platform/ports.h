@@ -24,9 +24,9 @@ class TimerPort {
  public:
   virtual ~TimerPort() = default;
   // Begins a new period: the first tick comes one full interval later.
-  // Throws EOutOfResources when the system refuses a timer.
-  virtual void start() = 0;
-  virtual void stop() = 0;
+  // Throws TimerUnavailable when the system refuses a timer.
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
 };
 
 // Read notifications last as long as this object does.
@@ -38,10 +38,10 @@ class ReadWatchPort {
 class EventLoopPort {
  public:
   virtual ~EventLoopPort() = default;
-  virtual std::unique_ptr<TimerPort> createTimer(std::chrono::milliseconds interval,
+  virtual std::unique_ptr<TimerPort> CreateTimer(std::chrono::milliseconds interval,
                                                  std::function<void()> onTick) = 0;
   // onReadable runs once for each time the socket has data waiting.
-  virtual std::unique_ptr<ReadWatchPort> watchRead(NativeSocket socket,
+  virtual std::unique_ptr<ReadWatchPort> WatchRead(NativeSocket socket,
                                                    std::function<void()> onReadable) = 0;
 };
 
@@ -49,33 +49,33 @@ class ClockPort {
  public:
   virtual ~ClockPort() = default;
   // The local wall-clock time of day: milliseconds since midnight, 0 to 86 399 999.
-  virtual std::int32_t localMsSinceMidnight() const = 0;
+  virtual std::int32_t LocalMsSinceMidnight() const = 0;
 };
 
 class ClipboardPort {
  public:
   virtual ~ClipboardPort() = default;
-  virtual void setText(const Bytes& text) = 0;
+  virtual void SetText(const Bytes& text) = 0;
 };
 
 class ErrorBoxPort {
  public:
   virtual ~ErrorBoxPort() = default;
   // Modal: returns when the user dismisses it. Events go on being handled meanwhile.
-  virtual void show(const Bytes& title, const Bytes& message) = 0;
+  virtual void Show(const Bytes& title, const Bytes& message) = 0;
 };
 
 // What a toolkit draws for an edit; the edit's bytes are kept by the logic (core/controls.h).
 class EditView {
  public:
   virtual ~EditView() = default;
-  virtual void display(const Bytes& text) = 0;
+  virtual void Display(const Bytes& text) = 0;
 };
 
 class ButtonView {
  public:
   virtual ~ButtonView() = default;
-  virtual void setEnabled(bool enabled) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
 };
 
 }  // namespace rlwt

@@ -1,5 +1,5 @@
 #pragma once
-// An IPv4 UDP socket. Failures raise ESockError "Error %d (%s) <action>" with the socket
+// An IPv4 UDP socket. Failures raise SocketError "Error %d (%s) <action>" with the socket
 // layer's own error number and description.
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@ namespace rlwt {
 
 class WallClock : public ClockPort {
  public:
-  std::int32_t localMsSinceMidnight() const override;
+  std::int32_t LocalMsSinceMidnight() const override;
 };
 
 }  // namespace rlwt

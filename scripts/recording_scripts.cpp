@@ -27,7 +27,7 @@ Bytes BindLine(const Bytes& keyName, const char* otherScript) {
   return "bind " + keyName + " \"exec " + otherScript + "\"";
 }
 
-[[noreturn]] void RaiseInOutError(int error) { throw EInOutError(FileErrorMessage(error), error); }
+[[noreturn]] void RaiseScriptWriteError(int error) { throw ScriptWriteError(FileErrorMessage(error), error); }
 
 }  // namespace
 
@@ -59,20 +59,20 @@ Bytes StopScriptText(const ScriptValues& values) {
 void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& content) {
   const Bytes fileName = id1Path + scriptName;
   // Refused rather than written under a shortened name.
-  if (fileName.size() > kMaxScriptNameLength) RaiseInOutError(kFileNameTooLongError);
+  if (fileName.size() > kMaxScriptNameLength) RaiseScriptWriteError(kFileNameTooLongError);
   try {
     ReplaceFileContents(fileName, content);
   } catch (const std::system_error& failure) {
-    RaiseInOutError(failure.code().value());
+    RaiseScriptWriteError(failure.code().value());
   }
 }
 
-void TControlForm::WriteRecordScript() {
+void Controller::WriteRecordScript() {
   WriteScript(ID1Path, kRecordScriptName,
               RecordScriptText({KeyName, PathName, FileName, CounterText()}));
 }
 
-void TControlForm::WriteStopScript() {
+void Controller::WriteStopScript() {
   WriteScript(ID1Path, kStopScriptName,
               StopScriptText({KeyName, PathName, FileName, CounterText()}));
 }

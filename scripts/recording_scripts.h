@@ -17,7 +17,7 @@ inline constexpr char kStopScriptName[] = "cm_stop.cfg";
 Bytes RecordScriptText(const ScriptValues& values);
 Bytes StopScriptText(const ScriptValues& values);
 
-// Replaces the script id1Path + scriptName with content; throws EInOutError.
+// Replaces the script id1Path + scriptName with content; throws ScriptWriteError.
 void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& content);
 
 }  // namespace rlwt

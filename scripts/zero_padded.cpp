@@ -4,7 +4,7 @@
 
 namespace rlwt {
 
-Bytes PadNumber(std::int64_t number, int width) {
+Bytes ZeroPadded(std::int64_t number, int width) {
   Bytes text = std::to_string(number);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
   return text;

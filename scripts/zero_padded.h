@@ -6,6 +6,6 @@
 namespace rlwt {
 
 // The decimal text of number with "0" put in front until it is at least width long.
-Bytes PadNumber(std::int64_t number, int width);
+Bytes ZeroPadded(std::int64_t number, int width);
 
 }  // namespace rlwt

@@ -11,13 +11,13 @@
 namespace rlwt::test {
 namespace {
 
-class InterpreterTest : public FormFixture {
+class InterpreterTest : public ControllerFixture {
  protected:
   void SetUp() override {
     StartUp();
     std::filesystem::create_directory(dir.file("id1"));
     form->ID1Path = dir.file("id1/");
-    form->start_button.Click();
+    form->listenOnButton.Click();
     console.DrainTexts();
     errors.clear();
   }
@@ -59,7 +59,7 @@ TEST_F(InterpreterTest, WholeTextWordsMatchInAnyLetterCase) {
 }
 
 TEST_F(InterpreterTest, ClipbIsAPrefixAndSendsNothing) {
-  clipboard.setText("something else");
+  clipboard.SetText("something else");
   EXPECT_TRUE(Run("CLIPBOARD").empty());
   EXPECT_EQ(clipboard.text(), "packet localhost:21000 ");
 }
@@ -78,7 +78,7 @@ TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Run(c.text), std::vector<Bytes>{KeyMessage(c.keyName)});
     EXPECT_EQ(form->KeyName, c.keyName);
-    EXPECT_EQ(form->key_edit.Text(), c.keyName);
+    EXPECT_EQ(form->keyEdit.Text(), c.keyName);
     EXPECT_NE(ReadFile(SettingsFile()).find("KeyName=" + c.keyName + "\r\n"), Bytes::npos);
   }
   EXPECT_TRUE(errors.shown().empty());
@@ -87,7 +87,7 @@ TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
 TEST_F(InterpreterTest, PathnameMatchesPathOnly) {
   EXPECT_EQ(Run("PATHNAME=x"), std::vector<Bytes>{PathMessage("x")});
   EXPECT_EQ(form->PathName, "x");
-  EXPECT_EQ(form->path_edit.Text(), "x");
+  EXPECT_EQ(form->demoPathEdit.Text(), "x");
   EXPECT_EQ(form->FileName, "");
   EXPECT_TRUE(ListDir(dir.file("id1")).empty());
 }
@@ -99,7 +99,7 @@ TEST_F(InterpreterTest, NameSetsTheFileNameAndPreparesBothScripts) {
     EXPECT_EQ(Run(text),
               (std::vector<Bytes>{FileNameMessage(fileName), PreparedMessage(fileName, "0000")}));
     EXPECT_EQ(form->FileName, fileName);
-    EXPECT_EQ(form->filename_edit.Text(), fileName);
+    EXPECT_EQ(form->fileNameEdit.Text(), fileName);
     EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
     EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
   }
@@ -110,7 +110,7 @@ TEST_F(InterpreterTest, ALongValueIsCutTo255BytesAndItsReplyTo250) {
   const Bytes value(300, 'k');
   const std::vector<Bytes> replies = Run("KEY=" + value);
   EXPECT_EQ(form->KeyName, value.substr(0, 255));
-  EXPECT_EQ(form->key_edit.Text(), value.substr(0, 255));
+  EXPECT_EQ(form->keyEdit.Text(), value.substr(0, 255));
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], KeyMessage(value.substr(0, 236)).substr(0, 250));
 }
@@ -148,17 +148,17 @@ TEST_F(InterpreterTest, StatusFollowsStartAndStop) {
   form->KeyName = "space";
   EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
   EXPECT_TRUE(Run("START").empty());
-  EXPECT_TRUE(form->Timer2.Enabled());
+  EXPECT_TRUE(form->heartbeatTimer.Enabled());
   EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{RecordingStatusMessage()});
   EXPECT_TRUE(Run("STOP").empty());
-  EXPECT_FALSE(form->Timer2.Enabled());
+  EXPECT_FALSE(form->heartbeatTimer.Enabled());
   EXPECT_EQ(Run("status"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
 }
 
 TEST_F(InterpreterTest, AlarmReadsTheTimeAfterTheFirstDash) {
   EXPECT_EQ(Run("ALARM-22:30"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
   EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
-  EXPECT_TRUE(form->Timer1.Enabled());
+  EXPECT_TRUE(form->alarmTimer.Enabled());
   EXPECT_EQ(form->AlarmRepeatsLeft, 5);
   EXPECT_EQ(Run("alarmclock-7"), std::vector<Bytes>{AlarmSetMessage("07:00:00")});
   EXPECT_EQ(Run("ALARM-10:30 PM"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
@@ -175,7 +175,7 @@ TEST_F(InterpreterTest, AnAlarmThatIsNoTimeChangesNothing) {
     EXPECT_EQ(errors.messages(), std::vector<Bytes>{shown});
     EXPECT_EQ(errors.shown()[0].title, "reelwright");
     EXPECT_EQ(form->AlarmTime, 0);
-    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->alarmTimer.Enabled());
     EXPECT_EQ(form->AlarmRepeatsLeft, 0);
   }
 }
@@ -207,21 +207,21 @@ TEST_F(InterpreterFailureTest, RepliesThatCannotBeSent) {
   RunWithoutNetwork("NAME=demo");
   ExpectOneSendError();
   EXPECT_EQ(form->FileName, "demo");
-  EXPECT_EQ(form->filename_edit.Text(), "demo");
+  EXPECT_EQ(form->fileNameEdit.Text(), "demo");
   EXPECT_TRUE(ListDir(dir.file("id1")).empty());
 
   errors.clear();
   RunWithoutNetwork("ALARM-22:30");
   ExpectOneSendError();
   EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
-  EXPECT_FALSE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->alarmTimer.Enabled());
   EXPECT_EQ(form->AlarmRepeatsLeft, 0);
 
   errors.clear();
   RunWithoutNetwork("KEY=x");
   ExpectOneSendError();
   EXPECT_EQ(form->KeyName, "x");
-  EXPECT_EQ(form->key_edit.Text(), "x");
+  EXPECT_EQ(form->keyEdit.Text(), "x");
   EXPECT_TRUE(console.DrainTexts().empty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(InterpreterFailureTest, ARefusedTimer) {
   EXPECT_TRUE(Run("START").empty());
   EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Not enough timers available."});
   EXPECT_TRUE(form->Recording);
-  EXPECT_FALSE(form->Timer2.Enabled());
+  EXPECT_FALSE(form->heartbeatTimer.Enabled());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ const Bytes kPrintHeader = "\xFF\xFF\xFF\xFFn";
 Bytes FailureOf(const std::function<void()>& operation) {
   try {
     operation();
-  } catch (const ESockError& failure) {
+  } catch (const SocketError& failure) {
     return failure.what();
   }
   return "no failure";

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint16_t kStandInPort = 27002;  // the fixture's own console holds 27001
 
-class KeyLoopTest : public FormFixture {
+class KeyLoopTest : public ControllerFixture {
  protected:
   void SetUp() override {
     endpoint.consolePort = kStandInPort;
@@ -29,7 +29,7 @@ class KeyLoopTest : public FormFixture {
     form->ID1Path = dir.file("id1/");
     form->KeyName = "space";
     form->PathName = "demos/";
-    form->start_button.Click();
+    form->listenOnButton.Click();
   }
 
   // Runs rlwt-console with these commands while Reelwright handles what arrives;
@@ -92,7 +92,7 @@ TEST_F(KeyLoopTest, EachPressRecordsTheNextNumber) {
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE(press);
     EXPECT_NE(ReadFile(form->ID1Path + kRecordScriptName)
-                  .find("record demos/duel" + PadNumber(press - 1, 4) + "\r\n"),
+                  .find("record demos/duel" + ZeroPadded(press - 1, 4) + "\r\n"),
               std::string::npos);
     // The key starts recording: the record script's packets.
     ASSERT_EQ(PacketCommands(kRecordScriptName), (std::vector<std::string>{"INCREMENT", "START"}));

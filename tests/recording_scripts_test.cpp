@@ -120,7 +120,7 @@ TEST(RecordingScripts, ValuesAreJoinedUncut) {
   EXPECT_EQ(LinesOf(StopScriptText({})).size(), 7u);
 }
 
-TEST(PadNumber, PutsZerosInFrontUpToTheWidthAndCutsNothing) {
+TEST(ZeroPadded, PutsZerosInFrontUpToTheWidthAndCutsNothing) {
   const struct {
     std::int64_t number;
     int width;
@@ -131,7 +131,7 @@ TEST(PadNumber, PutsZerosInFrontUpToTheWidthAndCutsNothing) {
       {5, 0, "5"},       {42, 6, "000042"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PadNumber(c.number, c.width), c.expected) << c.number << " width " << c.width;
+    EXPECT_EQ(ZeroPadded(c.number, c.width), c.expected) << c.number << " width " << c.width;
   }
 }
 
@@ -187,9 +187,9 @@ TEST(WriteScript, FullNamesUpTo259BytesAreWrittenLongerOnesFail) {
   try {
     WriteScript(id1PathFor(260), kRecordScriptName, kExampleRecordScript);
     ADD_FAILURE() << "a 260-byte name was written";
-  } catch (const EInOutError& failure) {
+  } catch (const ScriptWriteError& failure) {
     EXPECT_STREQ(failure.what(), "I/O error 36");
-    EXPECT_EQ(failure.code(), ENAMETOOLONG);
+    EXPECT_EQ(failure.Code(), ENAMETOOLONG);
   }
   EXPECT_EQ(ListDir(dir.path()).size(), 1u);
 }
@@ -293,8 +293,8 @@ TEST(WriteScript, FailuresNameTheirCauseAndLeaveTheOldScript) {
       std::string outcome = "written";
       try {
         WriteScript(folder, kRecordScriptName, kExampleRecordScript);
-      } catch (const EInOutError& failure) {
-        outcome = failure.what() + std::string(" (") + std::to_string(failure.code()) + ")";
+      } catch (const ScriptWriteError& failure) {
+        outcome = failure.what() + std::string(" (") + std::to_string(failure.Code()) + ")";
       }
       RestoreDescriptors();  // to look at the folder after the descriptor fault
       outcome += "; script: " + ScriptState(folder + "cm_record.cfg") + "; other files:";
@@ -314,7 +314,7 @@ TEST(WriteScript, FailuresNameTheirCauseAndLeaveTheOldScript) {
 }
 
 // The form writes from its values of the moment.
-class FormScripts : public test::FormFixture {};
+class FormScripts : public test::ControllerFixture {};
 
 TEST_F(FormScripts, WriteFromTheFormsCurrentValues) {
   MakeForm();

@@ -20,7 +20,7 @@ using test::WriteFile;
 constexpr char kDefaultPath[] = "c:\\games\\quake\\fortress\\";
 constexpr char kDefaultId1Path[] = "c:\\games\\quake\\id1\\";
 
-class Settings : public test::FormFixture {
+class Settings : public test::ControllerFixture {
  protected:
   std::string UnableToWrite() const { return "Unable to write to " + SettingsFile(); }
   // The error box's texts, one a line.
@@ -36,10 +36,10 @@ TEST_F(Settings, StartWithoutFileLeavesSettingsEmptyAndMakesNoFile) {
   EXPECT_EQ(form->SettingsFileName(), dir.file("rlwt.ini"));
   EXPECT_EQ(form->KeyName + form->PathName + form->ID1Path, "");
   EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{ReadyMessage("", "")});
-  form->filename_edit.SetText("demo");
+  form->fileNameEdit.SetText("demo");
   EXPECT_FALSE(Exists(SettingsFile()));
 
-  form->key_edit.SetText("mouse1");
+  form->keyEdit.SetText("mouse1");
   EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\r\nKeyName=mouse1\r\nPathName=\r\nID1Path=\r\n");
   EXPECT_EQ(ShownErrors(), "");
 }
@@ -92,7 +92,7 @@ TEST_F(Settings, FolderNamedLikeTheFileCountsAsNoFileAndCannotBeWritten) {
   StartUp();
   EXPECT_EQ(form->KeyName + form->PathName + form->ID1Path, "");
   EXPECT_EQ(ShownErrors(), "");
-  form->key_edit.SetText("mouse1");
+  form->keyEdit.SetText("mouse1");
   EXPECT_EQ(form->KeyName, "mouse1");
   EXPECT_EQ(ShownErrors(), UnableToWrite() + ".\n");
 }
@@ -103,7 +103,7 @@ TEST_F(Settings, ReadOnlyFileFailsEveryWriteAndSettingsKeepNewValues) {
   ASSERT_EQ(::chmod(SettingsFile().c_str(), 0444), 0);
   const std::string seen = test::RunWithoutPrivileges([this] {
     StartUp();  // each of the three edits filled at the show tries to save
-    form->key_edit.SetText("mouse2");
+    form->keyEdit.SetText("mouse2");
     return ShownErrors() + "KeyName=" + form->KeyName;
   });
   const std::string shown = UnableToWrite() + ".\n";
@@ -119,7 +119,7 @@ TEST_F(Settings, NoFileInReadOnlyFolderRaisesUnableToWrite) {
     try {
       form->SaveSettings();
       return std::string("saved");
-    } catch (const EIniFileException& failure) {
+    } catch (const SettingsWriteError& failure) {
       return failure.what() + std::string(" | PathName=") + form->PathName;
     }
   });

@@ -115,7 +115,7 @@ TEST(ReadTimeOfDay, RejectsEverythingElseWithTheValueInTheMessage) {
     try {
       ReadTimeOfDay(c.value, c.locale);
       ADD_FAILURE() << "no failure";
-    } catch (const EConvertError& e) {
+    } catch (const TimeParseError& e) {
       EXPECT_EQ(e.what(), "'" + c.value + "' is not a valid time");
     }
   }

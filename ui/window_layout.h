@@ -18,7 +18,7 @@ struct Rect {
 inline constexpr Rect kClientArea{0, 0, 227, 119};
 
 struct ButtonPlace {
-  TSpeedButton TControlForm::*component;
+  Button Controller::*component;
   const char* name;
   const char* text;
   Rect rect;
@@ -32,30 +32,30 @@ struct LabelPlace {
 };
 
 struct EditPlace {
-  TEdit TControlForm::*component;
+  TextField Controller::*component;
   const char* name;
   Rect rect;
 };
 
 inline constexpr ButtonPlace kButtons[] = {
-    {&TControlForm::start_button, "start_button", "ON", {2, 4, 39, 17}},
-    {&TControlForm::stop_button, "stop_button", "OFF", {42, 4, 39, 17}},
-    {&TControlForm::SpeedButton1, "SpeedButton1", "CLIP", {82, 4, 39, 17}},
+    {&Controller::listenOnButton, "listenOnButton", "ON", {2, 4, 39, 17}},
+    {&Controller::listenOffButton, "listenOffButton", "OFF", {42, 4, 39, 17}},
+    {&Controller::clipButton, "clipButton", "CLIP", {82, 4, 39, 17}},
 };
 
 inline constexpr LabelPlace kLabels[] = {
-    {"Label1", "Key", 4, 28},
-    {"Label2", "Path", 4, 52},
-    {"Label3", "Filename", 4, 100},
-    {"Label4", "\\id1 path", 4, 76},
+    {"keyLabel", "Key", 4, 28},
+    {"demoPathLabel", "Path", 4, 52},
+    {"fileNameLabel", "Filename", 4, 100},
+    {"id1PathLabel", "\\id1 path", 4, 76},
 };
 
 // In tab order: the file name comes before the id1 path although it is lower down.
 inline constexpr EditPlace kEdits[] = {
-    {&TControlForm::key_edit, "key_edit", {52, 24, 57, 21}},
-    {&TControlForm::path_edit, "path_edit", {52, 48, 173, 21}},
-    {&TControlForm::filename_edit, "filename_edit", {52, 96, 121, 21}},
-    {&TControlForm::quake_edit, "quake_edit", {52, 72, 173, 21}},
+    {&Controller::keyEdit, "keyEdit", {52, 24, 57, 21}},
+    {&Controller::demoPathEdit, "demoPathEdit", {52, 48, 173, 21}},
+    {&Controller::fileNameEdit, "fileNameEdit", {52, 96, 121, 21}},
+    {&Controller::id1PathEdit, "id1PathEdit", {52, 72, 173, 21}},
 };
 
 }  // namespace rlwt::layout

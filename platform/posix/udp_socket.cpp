@@ -38,7 +38,7 @@ Bytes SocketErrorMessage(int error, const char* action) {
 }
 
 UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
-  if (fd_ < 0) throw ESockError(SocketErrorMessage(errno, "creating new socket"));
+  if (fd_ < 0) throw SocketError(SocketErrorMessage(errno, "creating new socket"));
 }
 
 UdpSocket::~UdpSocket() { ::close(fd_); }
@@ -46,7 +46,7 @@ UdpSocket::~UdpSocket() { ::close(fd_); }
 void UdpSocket::Bind(std::uint16_t port) {
   const sockaddr_in address = AnyIPv4Address(port);
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    throw ESockError(SocketErrorMessage(errno, "Binding Socket"));
+    throw SocketError(SocketErrorMessage(errno, "Binding Socket"));
   }
 }
 
@@ -73,7 +73,7 @@ void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, 
   }
   // A full send queue drops the datagram quietly, as UDP may.
   if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-  throw ESockError(SocketErrorMessage(errno, "sending"));
+  throw SocketError(SocketErrorMessage(errno, "sending"));
 }
 
 bool DataWaiting(NativeSocket socket) {

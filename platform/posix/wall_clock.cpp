@@ -6,7 +6,7 @@
 
 namespace rlwt {
 
-std::int32_t WallClock::localMsSinceMidnight() const {
+std::int32_t WallClock::LocalMsSinceMidnight() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};

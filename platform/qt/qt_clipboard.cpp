@@ -7,7 +7,7 @@
 
 namespace rlwt {
 
-void QtClipboard::setText(const Bytes& text) {
+void QtClipboard::SetText(const Bytes& text) {
   QGuiApplication::clipboard()->setText(DisplayText(text), QClipboard::Clipboard);
 }
 

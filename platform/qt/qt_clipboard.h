@@ -6,7 +6,7 @@ namespace rlwt {
 // The system clipboard, set to plain text.
 class QtClipboard : public ClipboardPort {
  public:
-  void setText(const Bytes& text) override;
+  void SetText(const Bytes& text) override;
 };
 
 }  // namespace rlwt

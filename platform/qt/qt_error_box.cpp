@@ -8,7 +8,7 @@
 
 namespace rlwt {
 
-void QtErrorBox::show(const Bytes& title, const Bytes& message) {
+void QtErrorBox::Show(const Bytes& title, const Bytes& message) {
   if (writeToStandardError_) {
     std::cerr << title << ": " << message << std::endl;
     return;

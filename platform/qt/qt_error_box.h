@@ -7,7 +7,7 @@ namespace rlwt {
 // program. Its own event loop keeps timers and sockets served while it is open.
 class QtErrorBox : public ErrorBoxPort {
  public:
-  void show(const Bytes& title, const Bytes& message) override;
+  void Show(const Bytes& title, const Bytes& message) override;
 
   // Without a display nobody could see or dismiss a box: failures then go to the standard
   // error stream and the program carries on.

@@ -15,9 +15,9 @@ class QtTimer : public TimerPort {
     // the handler destroys this timer.
     QObject::connect(&timer_, &QTimer::timeout, [onTick = std::move(onTick)] { onTick(); });
   }
-  // QTimer::start restarts a running timer; TTimer never starts one that runs.
-  void start() override { timer_.start(); }
-  void stop() override { timer_.stop(); }
+  // QTimer::start restarts a running timer; PeriodicTimer never starts one that runs.
+  void Start() override { timer_.start(); }
+  void Stop() override { timer_.stop(); }
 
  private:
   QTimer timer_;
@@ -39,12 +39,12 @@ class QtReadWatch : public ReadWatchPort {
 
 }  // namespace
 
-std::unique_ptr<TimerPort> QtEventLoop::createTimer(std::chrono::milliseconds interval,
+std::unique_ptr<TimerPort> QtEventLoop::CreateTimer(std::chrono::milliseconds interval,
                                                     std::function<void()> onTick) {
   return std::make_unique<QtTimer>(interval, std::move(onTick));
 }
 
-std::unique_ptr<ReadWatchPort> QtEventLoop::watchRead(NativeSocket socket,
+std::unique_ptr<ReadWatchPort> QtEventLoop::WatchRead(NativeSocket socket,
                                                       std::function<void()> onReadable) {
   return std::make_unique<QtReadWatch>(socket, std::move(onReadable));
 }

@@ -6,9 +6,9 @@ namespace rlwt {
 
 class QtEventLoop : public EventLoopPort {
  public:
-  std::unique_ptr<TimerPort> createTimer(std::chrono::milliseconds interval,
+  std::unique_ptr<TimerPort> CreateTimer(std::chrono::milliseconds interval,
                                          std::function<void()> onTick) override;
-  std::unique_ptr<ReadWatchPort> watchRead(NativeSocket socket,
+  std::unique_ptr<ReadWatchPort> WatchRead(NativeSocket socket,
                                            std::function<void()> onReadable) override;
 };
 

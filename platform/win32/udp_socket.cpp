@@ -42,7 +42,7 @@ void EnsureWinsockStarted() {
     WSADATA data{};
     return ::WSAStartup(MAKEWORD(2, 2), &data);
   }();
-  if (started != 0) throw ESockError(SocketErrorMessage(started, "creating new socket"));
+  if (started != 0) throw SocketError(SocketErrorMessage(started, "creating new socket"));
 }
 
 // Winsock's resolver reports its failures with the socket layer's own numbers.
@@ -62,7 +62,7 @@ UdpSocket::UdpSocket() {
   EnsureWinsockStarted();
   const SOCKET handle = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (handle == INVALID_SOCKET) {
-    throw ESockError(SocketErrorMessage(::WSAGetLastError(), "creating new socket"));
+    throw SocketError(SocketErrorMessage(::WSAGetLastError(), "creating new socket"));
   }
   fd_ = handle;
   u_long nonBlocking = 1;
@@ -80,7 +80,7 @@ UdpSocket::~UdpSocket() { ::closesocket(fd_); }
 void UdpSocket::Bind(std::uint16_t port) {
   const sockaddr_in address = AnyIPv4Address(port);
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    throw ESockError(SocketErrorMessage(::WSAGetLastError(), "Binding Socket"));
+    throw SocketError(SocketErrorMessage(::WSAGetLastError(), "Binding Socket"));
   }
 }
 
@@ -106,7 +106,7 @@ void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, 
   const int error = ::WSAGetLastError();
   // A full send queue drops the datagram quietly, as UDP may.
   if (error == WSAEWOULDBLOCK) return;
-  throw ESockError(SocketErrorMessage(error, "sending"));
+  throw SocketError(SocketErrorMessage(error, "sending"));
 }
 
 bool DataWaiting(NativeSocket socket) {

@@ -4,7 +4,7 @@
 
 namespace rlwt {
 
-std::int32_t WallClock::localMsSinceMidnight() const {
+std::int32_t WallClock::LocalMsSinceMidnight() const {
   SYSTEMTIME local{};
   ::GetLocalTime(&local);
   return ((local.wHour * 60 + local.wMinute) * 60 + local.wSecond) * 1000 + local.wMilliseconds;

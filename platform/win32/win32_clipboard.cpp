@@ -21,7 +21,7 @@ class OpenClipboard {
 
 }  // namespace
 
-void Win32Clipboard::setText(const Bytes& text) {
+void Win32Clipboard::SetText(const Bytes& text) {
   const OpenClipboard clipboard(owner_);
   ::EmptyClipboard();
   // The clipboard takes the memory over; it is ours to free only when it refuses it.

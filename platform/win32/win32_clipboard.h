@@ -11,7 +11,7 @@ class Win32Clipboard : public ClipboardPort {
   // The clipboard's owner; null until the window exists.
   void SetOwner(HWND owner) { owner_ = owner; }
   // Throws Failure "Cannot open clipboard" while another program holds it.
-  void setText(const Bytes& text) override;
+  void SetText(const Bytes& text) override;
 
  private:
   HWND owner_ = nullptr;

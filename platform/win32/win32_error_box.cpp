@@ -2,7 +2,7 @@
 
 namespace rlwt {
 
-void Win32ErrorBox::show(const Bytes& title, const Bytes& message) {
+void Win32ErrorBox::Show(const Bytes& title, const Bytes& message) {
   // A control that holds the mouse would keep the box from getting the user's click.
   ::ReleaseCapture();
   ::MessageBoxA(owner_, message.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);

@@ -11,7 +11,7 @@ class Win32ErrorBox : public ErrorBoxPort {
  public:
   // The window the box disables while it is open; null until the window exists.
   void SetOwner(HWND owner) { owner_ = owner; }
-  void show(const Bytes& title, const Bytes& message) override;
+  void Show(const Bytes& title, const Bytes& message) override;
 
  private:
   HWND owner_ = nullptr;

@@ -31,16 +31,16 @@ class Win32EventLoop::Timer : public TimerPort {
   Timer(Win32EventLoop& loop, UINT_PTR id, std::chrono::milliseconds interval)
       : loop_(loop), id_(id), interval_(interval) {}
   ~Timer() override {
-    stop();
+    Stop();
     loop_.timers_.erase(id_);
   }
-  // SetTimer on a running timer starts its period anew; TTimer never starts one that runs.
-  void start() override {
+  // SetTimer on a running timer starts its period anew; PeriodicTimer never starts one that runs.
+  void Start() override {
     if (::SetTimer(loop_.window_, id_, static_cast<UINT>(interval_.count()), nullptr) == 0) {
-      throw EOutOfResources("Not enough timers available");
+      throw TimerUnavailable("Not enough timers available");
     }
   }
-  void stop() override { ::KillTimer(loop_.window_, id_); }
+  void Stop() override { ::KillTimer(loop_.window_, id_); }
 
  private:
   Win32EventLoop& loop_;
@@ -73,14 +73,14 @@ Win32EventLoop::Win32EventLoop() : nextWatchMessage_(kFirstWatchMessage) {
 
 Win32EventLoop::~Win32EventLoop() { ::DestroyWindow(window_); }
 
-std::unique_ptr<TimerPort> Win32EventLoop::createTimer(std::chrono::milliseconds interval,
+std::unique_ptr<TimerPort> Win32EventLoop::CreateTimer(std::chrono::milliseconds interval,
                                                        std::function<void()> onTick) {
   const UINT_PTR id = nextTimerId_++;
   timers_.emplace(id, std::move(onTick));
   return std::make_unique<Timer>(*this, id, interval);
 }
 
-std::unique_ptr<ReadWatchPort> Win32EventLoop::watchRead(NativeSocket socket,
+std::unique_ptr<ReadWatchPort> Win32EventLoop::WatchRead(NativeSocket socket,
                                                          std::function<void()> onReadable) {
   const UINT message = nextWatchMessage_;
   nextWatchMessage_ = message == kLastWatchMessage ? kFirstWatchMessage : message + 1;
@@ -89,7 +89,7 @@ std::unique_ptr<ReadWatchPort> Win32EventLoop::watchRead(NativeSocket socket,
   // Winsock posts FD_READ again after each receive while a datagram still waits, so
   // every waiting datagram gets its own message.
   if (::WSAAsyncSelect(static_cast<SOCKET>(socket), window_, message, FD_READ) != 0) {
-    throw ESockError(SocketErrorMessage(::WSAGetLastError(), "requesting read notifications"));
+    throw SocketError(SocketErrorMessage(::WSAGetLastError(), "requesting read notifications"));
   }
   return watch;
 }

@@ -18,9 +18,9 @@ class Win32EventLoop : public EventLoopPort {
   Win32EventLoop(const Win32EventLoop&) = delete;
   Win32EventLoop& operator=(const Win32EventLoop&) = delete;
 
-  std::unique_ptr<TimerPort> createTimer(std::chrono::milliseconds interval,
+  std::unique_ptr<TimerPort> CreateTimer(std::chrono::milliseconds interval,
                                          std::function<void()> onTick) override;
-  std::unique_ptr<ReadWatchPort> watchRead(NativeSocket socket,
+  std::unique_ptr<ReadWatchPort> WatchRead(NativeSocket socket,
                                            std::function<void()> onReadable) override;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace rlwt {
 
-// Starts Winsock 2.2 on the first call; later calls do nothing. Throws ESockError when
+// Starts Winsock 2.2 on the first call; later calls do nothing. Throws SocketError when
 // the system has no usable Winsock.
 void EnsureWinsockStarted();
 

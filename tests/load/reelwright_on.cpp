@@ -24,7 +24,7 @@ void PrintLine(const std::string& line) {
 // The player's clicks, read line by line from standard input.
 class Hands {
  public:
-  explicit Hands(rlwt::TControlForm& form)
+  explicit Hands(rlwt::Controller& form)
       : form_(form), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Read(); });
   }
@@ -41,13 +41,13 @@ class Hands {
     for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
       const std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
-      if (line == "ON") form_.start_button.Click();
-      if (line == "OFF") form_.stop_button.Click();
+      if (line == "ON") form_.listenOnButton.Click();
+      if (line == "OFF") form_.listenOffButton.Click();
       PrintLine("done " + line);
     }
   }
 
-  rlwt::TControlForm& form_;
+  rlwt::Controller& form_;
   QSocketNotifier notifier_;
   std::string pending_;
 };
@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
   rlwt::ControlWindow window(rlwt::ExecutableFileName);
   window.Form().ReadSettings();
   window.show();
-  window.Form().start_button.Click();
+  window.Form().listenOnButton.Click();
   Hands hands(window.Form());
   PrintLine("ready");
   return QApplication::exec();

@@ -52,17 +52,17 @@ TEST_F(ControlWindowTest, LayoutAt96PixelsPerInch) {
     const char* text;
     QRect rect;  // labels: only the position, they take the size of their text
   } controls[] = {
-      {"start_button", "QPushButton", "ON", {2, 4, 39, 17}},
-      {"stop_button", "QPushButton", "OFF", {42, 4, 39, 17}},
-      {"SpeedButton1", "QPushButton", "CLIP", {82, 4, 39, 17}},
-      {"Label1", "QLabel", "Key", {4, 28, 0, 0}},
-      {"Label2", "QLabel", "Path", {4, 52, 0, 0}},
-      {"Label3", "QLabel", "Filename", {4, 100, 0, 0}},
-      {"Label4", "QLabel", "\\id1 path", {4, 76, 0, 0}},
-      {"key_edit", "QLineEdit", "", {52, 24, 57, 21}},
-      {"path_edit", "QLineEdit", "", {52, 48, 173, 21}},
-      {"filename_edit", "QLineEdit", "", {52, 96, 121, 21}},
-      {"quake_edit", "QLineEdit", "", {52, 72, 173, 21}},
+      {"listenOnButton", "QPushButton", "ON", {2, 4, 39, 17}},
+      {"listenOffButton", "QPushButton", "OFF", {42, 4, 39, 17}},
+      {"clipButton", "QPushButton", "CLIP", {82, 4, 39, 17}},
+      {"keyLabel", "QLabel", "Key", {4, 28, 0, 0}},
+      {"demoPathLabel", "QLabel", "Path", {4, 52, 0, 0}},
+      {"fileNameLabel", "QLabel", "Filename", {4, 100, 0, 0}},
+      {"id1PathLabel", "QLabel", "\\id1 path", {4, 76, 0, 0}},
+      {"keyEdit", "QLineEdit", "", {52, 24, 57, 21}},
+      {"demoPathEdit", "QLineEdit", "", {52, 48, 173, 21}},
+      {"fileNameEdit", "QLineEdit", "", {52, 96, 121, 21}},
+      {"id1PathEdit", "QLineEdit", "", {52, 72, 173, 21}},
   };
   for (const auto& control : controls) {
     SCOPED_TRACE(control.name);
@@ -81,7 +81,7 @@ TEST_F(ControlWindowTest, LayoutAt96PixelsPerInch) {
   const struct {
     const char* name;
     bool enabled;
-  } buttons[] = {{"start_button", true}, {"stop_button", false}, {"SpeedButton1", true}};
+  } buttons[] = {{"listenOnButton", true}, {"listenOffButton", false}, {"clipButton", true}};
   for (const auto& button : buttons) {
     EXPECT_EQ(Child<QPushButton>(button.name).isEnabled(), button.enabled) << button.name;
     EXPECT_EQ(Child<QPushButton>(button.name).focusPolicy(), Qt::NoFocus) << button.name;
@@ -91,8 +91,8 @@ TEST_F(ControlWindowTest, LayoutAt96PixelsPerInch) {
 TEST_F(ControlWindowTest, FocusStartsAtTheKeyAndTabRunsInTabOrder) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  EXPECT_EQ(QApplication::focusWidget(), &Child<QLineEdit>("key_edit"));
-  for (const char* next : {"path_edit", "filename_edit", "quake_edit", "key_edit"}) {
+  EXPECT_EQ(QApplication::focusWidget(), &Child<QLineEdit>("keyEdit"));
+  for (const char* next : {"demoPathEdit", "fileNameEdit", "id1PathEdit", "keyEdit"}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &Child<QLineEdit>(next)) << next;
   }
@@ -100,9 +100,9 @@ TEST_F(ControlWindowTest, FocusStartsAtTheKeyAndTabRunsInTabOrder) {
 
 struct TypingCase {
   const char* edit;
-  TEdit TControlForm::*component;
-  void (TControlForm::*handler)();
-  Bytes TControlForm::*setting;
+  TextField Controller::*component;
+  void (Controller::*handler)();
+  Bytes Controller::*setting;
   const char* iniKey;  // nothing: the setting is never saved
   QString typed;
   Texts eachChange;  // typing gives UTF-8
@@ -122,8 +122,8 @@ class Typing : public ControlWindowTest, public ::testing::WithParamInterface<Ty
 
 TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
   const TypingCase& c = GetParam();
-  TControlForm& form = Form();
-  TEdit& component = form.*c.component;
+  Controller& form = Form();
+  TextField& component = form.*c.component;
   Texts seen;
   component.SetOnChange([&] {
     seen.push_back(component.Text());
@@ -142,31 +142,31 @@ TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, Typing,
-                         ::testing::Values(TypingCase{"key_edit",
-                                                      &TControlForm::key_edit,
-                                                      &TControlForm::key_editChange,
-                                                      &TControlForm::KeyName,
+                         ::testing::Values(TypingCase{"keyEdit",
+                                                      &Controller::keyEdit,
+                                                      &Controller::OnKeyEdited,
+                                                      &Controller::KeyName,
                                                       "KeyName",
                                                       QString::fromUtf8("m\xC3\xA9"),
                                                       {"m", "m\xC3\xA9"}},
-                                           TypingCase{"path_edit",
-                                                      &TControlForm::path_edit,
-                                                      &TControlForm::path_editChange,
-                                                      &TControlForm::PathName,
+                                           TypingCase{"demoPathEdit",
+                                                      &Controller::demoPathEdit,
+                                                      &Controller::OnDemoPathEdited,
+                                                      &Controller::PathName,
                                                       "PathName",
                                                       "abc",
                                                       {"a", "ab", "abc"}},
-                                           TypingCase{"filename_edit",
-                                                      &TControlForm::filename_edit,
-                                                      &TControlForm::filename_editChange,
-                                                      &TControlForm::FileName,
+                                           TypingCase{"fileNameEdit",
+                                                      &Controller::fileNameEdit,
+                                                      &Controller::OnFileNameEdited,
+                                                      &Controller::FileName,
                                                       nullptr,
                                                       "abc",
                                                       {"a", "ab", "abc"}},
-                                           TypingCase{"quake_edit",
-                                                      &TControlForm::quake_edit,
-                                                      &TControlForm::quake_editChange,
-                                                      &TControlForm::ID1Path,
+                                           TypingCase{"id1PathEdit",
+                                                      &Controller::id1PathEdit,
+                                                      &Controller::OnId1PathEdited,
+                                                      &Controller::ID1Path,
                                                       "ID1Path",
                                                       "id/",
                                                       {"i", "id", "id/"}}),
@@ -179,16 +179,16 @@ TEST_F(ControlWindowTest, BytesSetByTheProgramComeBackUnchanged) {
   for (int byte = 1; byte <= 255; ++byte) everyByte += static_cast<char>(byte);
   for (const Bytes& bytes :
        {Bytes("d\xE9mos/"), Bytes(255, '\xFF'), Bytes("caf\xC3\xA9/"), everyByte}) {
-    Form().path_edit.SetText(bytes);
-    EXPECT_EQ(Form().path_edit.Text(), bytes);
+    Form().demoPathEdit.SetText(bytes);
+    EXPECT_EQ(Form().demoPathEdit.Text(), bytes);
     EXPECT_EQ(Form().PathName, bytes);
-    EXPECT_EQ(Child<QLineEdit>("path_edit").text(), DisplayText(bytes));
+    EXPECT_EQ(Child<QLineEdit>("demoPathEdit").text(), DisplayText(bytes));
   }
 }
 
 TEST_F(ControlWindowTest, ClipPutsThePacketPrefixOnTheClipboardAndSendsNothing) {
   QGuiApplication::clipboard()->setText("left by another program");
-  Click("SpeedButton1");
+  Click("clipButton");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), kPacketPrefix);
   EXPECT_TRUE(console.DrainTexts().empty());
 }
@@ -197,40 +197,40 @@ TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
   const struct {
     const char* click;
     bool open;  // and so: OFF enabled, ON disabled
-  } steps[] = {{"stop_button", false},
-               {"start_button", true},
-               {"start_button", true},
-               {"stop_button", false},
-               {"start_button", true}};
+  } steps[] = {{"listenOffButton", false},
+               {"listenOnButton", true},
+               {"listenOnButton", true},
+               {"listenOffButton", false},
+               {"listenOnButton", true}};
   for (const auto& step : steps) {
     Click(step.click);
     EXPECT_EQ(Form().ControlSocket().IsOpen(), step.open) << step.click;
-    EXPECT_EQ(Child<QPushButton>("start_button").isEnabled(), !step.open) << step.click;
-    EXPECT_EQ(Child<QPushButton>("stop_button").isEnabled(), step.open) << step.click;
+    EXPECT_EQ(Child<QPushButton>("listenOnButton").isEnabled(), !step.open) << step.click;
+    EXPECT_EQ(Child<QPushButton>("listenOffButton").isEnabled(), step.open) << step.click;
   }
   EXPECT_TRUE(boxes.Seen().empty());
 }
 
 TEST_F(ControlWindowTest, ACommandReachesTheFormAndItsEditThroughTheEventLoop) {
-  Click("start_button");
+  Click("listenOnButton");
   test::SendCommand("KEY=mouse3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form().KeyName == "mouse3"; }, kPatienceMs));
   EXPECT_EQ(console.DrainTexts(), Texts{KeyMessage("mouse3")});
-  EXPECT_EQ(Child<QLineEdit>("key_edit").text(), "mouse3");
+  EXPECT_EQ(Child<QLineEdit>("keyEdit").text(), "mouse3");
 }
 
 TEST_F(ControlWindowTest, OnWhileAnotherSocketHoldsThePortShowsTheErrorAndStaysOn) {
   UdpSocket holder;
   holder.Bind(Form().Environment().endpoint.listenPort);
-  Click("start_button");
+  Click("listenOnButton");
   EXPECT_EQ(boxes.Texts(), Texts{ErrorBoxText(SocketErrorMessage(EADDRINUSE, "Binding Socket"))});
   EXPECT_EQ(boxes.Seen().front().title, "reelwright");
-  EXPECT_TRUE(Child<QPushButton>("start_button").isEnabled());
-  EXPECT_FALSE(Child<QPushButton>("stop_button").isEnabled());
+  EXPECT_TRUE(Child<QPushButton>("listenOnButton").isEnabled());
+  EXPECT_FALSE(Child<QPushButton>("listenOffButton").isEnabled());
 }
 
 TEST_F(ControlWindowTest, ClosingSendsTheShutdownMessage) {
-  Click("start_button");
+  Click("listenOnButton");
   EXPECT_TRUE(window->close());
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(console.DrainTexts(), Texts{ShutdownMessage()});

@@ -32,7 +32,7 @@ constexpr int kPatienceMs = 10'000;
 TEST(QtTimer, EnablingAnEnabledTimerKeepsItsPeriod) {
   QtEventLoop loop;
   std::vector<std::string> events;
-  TTimer timer(loop, 300ms, [&] { events.push_back("tick"); });
+  PeriodicTimer timer(loop, 300ms, [&] { events.push_back("tick"); });
   timer.SetEnabled(true);
   QTest::qWait(150);
   timer.SetEnabled(true);
@@ -45,7 +45,7 @@ TEST(QtTimer, EnablingAnEnabledTimerKeepsItsPeriod) {
 TEST(QtTimer, TicksRepeatWhileEnabledAndStopWhenDisabled) {
   QtEventLoop loop;
   int ticks = 0;
-  TTimer timer(loop, 20ms, [&] { ++ticks; });
+  PeriodicTimer timer(loop, 20ms, [&] { ++ticks; });
   timer.SetEnabled(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, kPatienceMs));
   timer.SetEnabled(false);
@@ -83,7 +83,7 @@ TEST(QtReadWatch, EachWaitingDatagramGetsOneCall) {
   QtEventLoop loop;
   Receiver receiver;
   std::vector<std::string> received;
-  auto watch = loop.watchRead(receiver.fd(), [&] { received.push_back(receiver.ReceiveOne()); });
+  auto watch = loop.WatchRead(receiver.fd(), [&] { received.push_back(receiver.ReceiveOne()); });
   for (const char* text : {"one", "two", "three"}) test::SendRaw(text, Receiver::kPort);
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 3; }, kPatienceMs));
   QTest::qWait(50);  // a call too many would read nothing
@@ -111,7 +111,7 @@ TEST(QtText, ValidUtf8IsDrawnAsUtf8AndAnyOtherByteAsLatin1) {
 
 TEST(QtClipboard, HoldsThePlainText) {
   QtClipboard clipboard;
-  clipboard.setText("packet localhost:21000 ");
+  clipboard.SetText("packet localhost:21000 ");
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->text(), "packet localhost:21000 ");
@@ -121,7 +121,7 @@ TEST(QtClipboard, HoldsThePlainText) {
 
 TEST(QtErrorBox, IsAModalStopBoxWithOneOkButton) {
   test::MessageBoxCloser boxes;
-  QtErrorBox().show("reelwright", "Error 98 (Address already in use) Binding Socket.");
+  QtErrorBox().Show("reelwright", "Error 98 (Address already in use) Binding Socket.");
   ASSERT_EQ(boxes.Seen().size(), 1u);
   const test::SeenBox& box = boxes.Seen().front();
   EXPECT_EQ(box.title, "reelwright");
@@ -136,15 +136,15 @@ TEST(QtErrorBox, TimersAndSocketsAreServedWhileItIsOpen) {
   Receiver receiver;
   int ticks = 0;
   std::vector<std::string> received;
-  TTimer timer(loop, 10ms, [&] { ++ticks; });
-  auto watch = loop.watchRead(receiver.fd(), [&] { received.push_back(receiver.ReceiveOne()); });
+  PeriodicTimer timer(loop, 10ms, [&] { ++ticks; });
+  auto watch = loop.WatchRead(receiver.fd(), [&] { received.push_back(receiver.ReceiveOne()); });
   test::MessageBoxCloser boxes;
   boxes.DismissWhen([&] {
     if (ticks == 0) timer.SetEnabled(true);
     if (received.empty()) test::SendRaw("while open", Receiver::kPort);
     return ticks >= 2 && !received.empty();
   });
-  QtErrorBox().show("reelwright", "Failure.");
+  QtErrorBox().Show("reelwright", "Failure.");
   EXPECT_GE(ticks, 2);
   EXPECT_EQ(received.front(), "while open");
 }
@@ -160,7 +160,7 @@ TEST(QtErrorBox, ReleasesTheMouseFirst) {
     grabberWhileOpen = QWidget::mouseGrabber();
     return true;
   });
-  QtErrorBox().show("reelwright", "Failure.");
+  QtErrorBox().Show("reelwright", "Failure.");
   EXPECT_EQ(grabberWhileOpen, nullptr);
 }
 

@@ -2,18 +2,18 @@
 
 namespace rlwt::test {
 
-void FormFixture::MakeForm(TimeLocale locale) {
-  form = std::make_unique<TControlForm>(FormEnvironment{
+void ControllerFixture::MakeForm(TimeLocale locale) {
+  form = std::make_unique<Controller>(ControllerEnvironment{
       loop, loop, clipboard, errors, locale, [this] { return ExeFileName(); }, endpoint});
 }
 
-void FormFixture::StartUp(TimeLocale locale) {
+void ControllerFixture::StartUp(TimeLocale locale) {
   MakeForm(locale);
   form->ReadSettings();
   form->Show();
 }
 
-void FormFixture::Receive(const std::string& commandText) {
+void ControllerFixture::Receive(const std::string& commandText) {
   SendCommand(commandText, form->Environment().endpoint.listenPort);
   loop.PumpSockets();
 }

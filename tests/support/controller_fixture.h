@@ -1,5 +1,5 @@
 #pragma once
-// A TControlForm on the deterministic backend: virtual clock, fake clipboard and error box,
+// A Controller on the deterministic backend: virtual clock, fake clipboard and error box,
 // the executable "installed" in a temporary folder, and a real console socket on 27001.
 // Suites run in a private network namespace, so the real ports are free.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace rlwt::test {
 
-class FormFixture : public ::testing::Test {
+class ControllerFixture : public ::testing::Test {
  protected:
   // The form is made by MakeForm, so a test can prepare files before start-up.
   void MakeForm(TimeLocale locale = {});
@@ -32,7 +32,7 @@ class FormFixture : public ::testing::Test {
   FakeClipboard clipboard;
   RecordingErrorBox errors;
   ConsoleListener console;
-  std::unique_ptr<TControlForm> form;
+  std::unique_ptr<Controller> form;
 };
 
 }  // namespace rlwt::test

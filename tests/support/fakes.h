@@ -10,7 +10,7 @@ namespace rlwt::test {
 
 class FakeClipboard : public ClipboardPort {
  public:
-  void setText(const Bytes& text) override {
+  void SetText(const Bytes& text) override {
     text_ = text;
     ++writes_;
   }
@@ -29,7 +29,7 @@ struct ShownError {
 
 class RecordingErrorBox : public ErrorBoxPort {
  public:
-  void show(const Bytes& title, const Bytes& message) override {
+  void Show(const Bytes& title, const Bytes& message) override {
     shown_.push_back({title, message});
   }
   const std::vector<ShownError>& shown() const { return shown_; }
@@ -47,7 +47,7 @@ class RecordingErrorBox : public ErrorBoxPort {
 // An edit or button view that remembers what it was told to draw.
 class RecordingEditView : public EditView {
  public:
-  void display(const Bytes& text) override { shown = text; }
+  void Display(const Bytes& text) override { shown = text; }
   Bytes shown;
 };
 

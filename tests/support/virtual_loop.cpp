@@ -10,13 +10,13 @@ class VirtualLoop::TimerHandle : public TimerPort {
  public:
   TimerHandle(VirtualLoop& loop, std::uint64_t id) : loop_(loop), id_(id) {}
   ~TimerHandle() override { loop_.timers_.erase(id_); }
-  void start() override {
-    if (loop_.refuseTimers_) throw EOutOfResources("Not enough timers available");
+  void Start() override {
+    if (loop_.refuseTimers_) throw TimerUnavailable("Not enough timers available");
     Timer& timer = loop_.timers_.at(id_);
     timer.running = true;
     timer.due = loop_.now_ + timer.interval;
   }
-  void stop() override { loop_.timers_.at(id_).running = false; }
+  void Stop() override { loop_.timers_.at(id_).running = false; }
 
  private:
   VirtualLoop& loop_;
@@ -33,21 +33,21 @@ class VirtualLoop::WatchHandle : public ReadWatchPort {
   std::uint64_t id_;
 };
 
-std::unique_ptr<TimerPort> VirtualLoop::createTimer(std::chrono::milliseconds interval,
+std::unique_ptr<TimerPort> VirtualLoop::CreateTimer(std::chrono::milliseconds interval,
                                                     std::function<void()> onTick) {
   const std::uint64_t id = nextId_++;
   timers_.emplace(id, Timer{interval.count(), std::move(onTick)});
   return std::make_unique<TimerHandle>(*this, id);
 }
 
-std::unique_ptr<ReadWatchPort> VirtualLoop::watchRead(NativeSocket socket,
+std::unique_ptr<ReadWatchPort> VirtualLoop::WatchRead(NativeSocket socket,
                                                       std::function<void()> onReadable) {
   const std::uint64_t id = nextId_++;
   watches_.emplace(id, std::make_pair(socket, std::move(onReadable)));
   return std::make_unique<WatchHandle>(*this, id);
 }
 
-std::int32_t VirtualLoop::localMsSinceMidnight() const {
+std::int32_t VirtualLoop::LocalMsSinceMidnight() const {
   return static_cast<std::int32_t>(((now_ % kMsPerDay) + kMsPerDay) % kMsPerDay);
 }
 

@@ -15,11 +15,11 @@ class VirtualLoop : public EventLoopPort, public ClockPort {
   // now: virtual milliseconds since a local midnight (may run past one day).
   explicit VirtualLoop(std::int64_t now = 0) : now_(now) {}
 
-  std::unique_ptr<TimerPort> createTimer(std::chrono::milliseconds interval,
+  std::unique_ptr<TimerPort> CreateTimer(std::chrono::milliseconds interval,
                                          std::function<void()> onTick) override;
-  std::unique_ptr<ReadWatchPort> watchRead(NativeSocket socket,
+  std::unique_ptr<ReadWatchPort> WatchRead(NativeSocket socket,
                                            std::function<void()> onReadable) override;
-  std::int32_t localMsSinceMidnight() const override;
+  std::int32_t LocalMsSinceMidnight() const override;
 
   std::int64_t Now() const { return now_; }
   // Moves the clock forward by ms, running every tick that falls due on the way.

@@ -16,14 +16,14 @@ using namespace std::chrono_literals;
 TEST(Win32EventLoop, ATimerTicksThroughTheMessageQueueUntilStopped) {
   Win32EventLoop loop;
   int ticks = 0;
-  std::unique_ptr<TimerPort> timer = loop.createTimer(10ms, [&] { ++ticks; });
-  timer->start();
+  std::unique_ptr<TimerPort> timer = loop.CreateTimer(10ms, [&] { ++ticks; });
+  timer->Start();
   ASSERT_TRUE(test::PumpMessagesUntil([&] { return ticks >= 3; }));
-  timer->stop();
+  timer->Stop();
   const int stoppedAt = ticks;
   int laterTicks = 0;
-  std::unique_ptr<TimerPort> later = loop.createTimer(30ms, [&] { ++laterTicks; });
-  later->start();
+  std::unique_ptr<TimerPort> later = loop.CreateTimer(30ms, [&] { ++laterTicks; });
+  later->Start();
   ASSERT_TRUE(test::PumpMessagesUntil([&] { return laterTicks >= 3; }));
   // A tick already queued when the timer stopped may still come; no later one does.
   EXPECT_LE(ticks, stoppedAt + 1);
@@ -33,11 +33,11 @@ TEST(Win32EventLoop, ATickHandlerMayDestroyItsOwnTimer) {
   Win32EventLoop loop;
   std::unique_ptr<TimerPort> timer;
   bool ticked = false;
-  timer = loop.createTimer(10ms, [&] {
+  timer = loop.CreateTimer(10ms, [&] {
     ticked = true;
     timer.reset();
   });
-  timer->start();
+  timer->Start();
   ASSERT_TRUE(test::PumpMessagesUntil([&] { return ticked; }));
   EXPECT_EQ(timer, nullptr);
 }
@@ -45,7 +45,7 @@ TEST(Win32EventLoop, ATickHandlerMayDestroyItsOwnTimer) {
 TEST(Win32Clipboard, HoldsTheBytesAsPlainText) {
   Win32Clipboard clipboard;
   for (const Bytes text : {"packet localhost:21000 ", "caf\xE9 \x80\xFF"}) {
-    clipboard.setText(text);
+    clipboard.SetText(text);
     ASSERT_TRUE(::OpenClipboard(nullptr));
     const HANDLE data = ::GetClipboardData(CF_TEXT);
     ASSERT_NE(data, nullptr);

@@ -91,8 +91,8 @@ TEST_F(ControlWindowTest, TabRunsThroughTheEditsFileNameBeforeId1Path) {
 }
 
 TEST_F(ControlWindowTest, EditsHoldTheProgramsBytesAndPassOnTheUsersTyping) {
-  TControlForm& form = window.Form();
-  form.filename_edit.SetText("d\xE9mo\x80");
+  Controller& form = window.Form();
+  form.fileNameEdit.SetText("d\xE9mo\x80");
   EXPECT_EQ(Text(Edit(2)), "d\xE9mo\x80");
   EXPECT_EQ(form.FileName, "d\xE9mo\x80");
 
@@ -103,7 +103,7 @@ TEST_F(ControlWindowTest, EditsHoldTheProgramsBytesAndPassOnTheUsersTyping) {
 }
 
 TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
-  TControlForm& form = window.Form();
+  Controller& form = window.Form();
   ::SendMessageA(Button(0), BM_CLICK, 0, 0);
   EXPECT_TRUE(form.ControlSocket().IsOpen());
   EXPECT_FALSE(::IsWindowEnabled(Button(0)));

@@ -34,8 +34,8 @@ std::string WriteScriptOutcome(const Bytes& id1Path) {
   try {
     WriteScript(id1Path, kRecordScriptName, "new\r\n");
     return "written";
-  } catch (const EInOutError& failure) {
-    return failure.what() + std::string(" (") + std::to_string(failure.code()) + ")";
+  } catch (const ScriptWriteError& failure) {
+    return failure.what() + std::string(" (") + std::to_string(failure.Code()) + ")";
   }
 }
 
@@ -67,7 +67,7 @@ TEST(WriteScript, ReplacesALongerScriptWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(test::ListDir(dir.path()), std::vector<std::string>{kRecordScriptName});
 }
 
-class SettingsBesideTheExecutable : public test::FormFixture {};
+class SettingsBesideTheExecutable : public test::ControllerFixture {};
 
 TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannotBeWritten) {
   test::WriteFile(SettingsFile(), "[Settings]\r\nKeyName=k\r\n");

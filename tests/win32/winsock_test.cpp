@@ -73,7 +73,7 @@ TEST_F(WinsockEndpoint, ADatagramWaitingBeforeTheWatchStartsIsNotified) {
   SendCommand("EARLY");
   ::Sleep(100);  // let it arrive before the watch starts
   bool notified = false;
-  const auto watch = loop.watchRead(socket.Handle(), [&] { notified = true; });
+  const auto watch = loop.WatchRead(socket.Handle(), [&] { notified = true; });
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return notified; }));
 }
 
@@ -98,7 +98,7 @@ TEST_F(WinsockEndpoint, APortHeldByAnotherProgramFailsWithError10048) {
   try {
     endpoint.OpenListener();
     FAIL() << "the listener opened on a port another socket holds";
-  } catch (const ESockError& failure) {
+  } catch (const SocketError& failure) {
     EXPECT_STREQ(failure.what(), "Error 10048 (Address already in use) Binding Socket");
   }
   EXPECT_FALSE(endpoint.IsOpen());

@@ -4,6 +4,6 @@
 
 namespace rlwt {
 
-void LineEditView::display(const Bytes& text) { edit_.setText(DisplayText(text)); }
+void LineEditView::Display(const Bytes& text) { edit_.setText(DisplayText(text)); }
 
 }  // namespace rlwt

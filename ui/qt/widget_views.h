@@ -11,7 +11,7 @@ class LineEditView : public EditView {
  public:
   explicit LineEditView(QLineEdit& edit) : edit_(edit) {}
   // Only textEdited reaches the logic, and setText does not emit it.
-  void display(const Bytes& text) override;
+  void Display(const Bytes& text) override;
 
  private:
   QLineEdit& edit_;
@@ -20,7 +20,7 @@ class LineEditView : public EditView {
 class PushButtonView : public ButtonView {
  public:
   explicit PushButtonView(QPushButton& button) : button_(button) {}
-  void setEnabled(bool enabled) override { button_.setEnabled(enabled); }
+  void SetEnabled(bool enabled) override { button_.setEnabled(enabled); }
 
  private:
   QPushButton& button_;

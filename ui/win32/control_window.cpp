@@ -118,8 +118,8 @@ ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, Endpoint
   errorBox_.SetOwner(window_);
   clipboard_.SetOwner(window_);
 
-  form_ = std::make_unique<TControlForm>(
-      FormEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
+  form_ = std::make_unique<Controller>(
+      ControllerEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
                       std::move(executableFileName), std::move(endpoint)});
   CreateControls(scale);
 }
@@ -151,7 +151,7 @@ void ControlWindow::CreateControls(double scale) {
                                Scaled(r.width, scale), Scaled(r.height, scale));
     originalButtonProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolButtonProc)));
-    TSpeedButton& component = (*form_).*place.component;
+    Button& component = (*form_).*place.component;
     buttons_[id++] = &component;
     buttonViews_.push_back(std::make_unique<ButtonControlView>(button));
     component.AttachView(buttonViews_.back().get());
@@ -167,7 +167,7 @@ void ControlWindow::CreateControls(double scale) {
     const HWND edit = create(WS_EX_CLIENTEDGE, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, r.left,
                              r.top, Scaled(r.width, scale), Scaled(r.height, scale));
     ::SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // no length limit of its own
-    TEdit& component = (*form_).*place.component;
+    TextField& component = (*form_).*place.component;
     EditBinding& binding = edits_[id++];
     binding.component = &component;
     binding.view = std::make_unique<EditControlView>(edit);

@@ -1,6 +1,6 @@
 #pragma once
 // The control window on Win32. It only draws the form's components and hands the user's
-// actions and the window's events to TControlForm, which holds all the logic.
+// actions and the window's events to Controller, which holds all the logic.
 #include <windows.h>
 
 #include <functional>
@@ -28,15 +28,15 @@ class ControlWindow {
   ControlWindow(const ControlWindow&) = delete;
   ControlWindow& operator=(const ControlWindow&) = delete;
 
-  TControlForm& Form() { return *form_; }
+  Controller& Form() { return *form_; }
   HWND Handle() const { return window_; }
-  // Shows the window the way the program was started: normally (centred, FormShow first)
-  // or minimised (FormShow waits until the user restores it).
+  // Shows the window the way the program was started: normally (centred, OnFirstShown first)
+  // or minimised (OnFirstShown waits until the user restores it).
   void ShowAtStart(int showCommand);
 
  private:
   struct EditBinding {
-    TEdit* component;
+    TextField* component;
     std::unique_ptr<EditControlView> view;
   };
 
@@ -54,11 +54,11 @@ class ControlWindow {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HWND focused_ = nullptr;  // the control to give the focus back when the window is active
-  std::map<int, TSpeedButton*> buttons_;  // by control id
+  std::map<int, Button*> buttons_;  // by control id
   std::vector<std::unique_ptr<ButtonControlView>> buttonViews_;
   std::map<int, EditBinding> edits_;  // by control id
   // Declared last so that it goes first: FormDestroy runs while its ports and views exist.
-  std::unique_ptr<TControlForm> form_;
+  std::unique_ptr<Controller> form_;
 };
 
 }  // namespace rlwt

@@ -2,7 +2,7 @@
 
 namespace rlwt {
 
-void EditControlView::display(const Bytes& text) {
+void EditControlView::Display(const Bytes& text) {
   displaying_ = true;
   ::SetWindowTextA(edit_, text.c_str());
   displaying_ = false;

@@ -11,7 +11,7 @@ class EditControlView : public EditView {
   explicit EditControlView(HWND edit) : edit_(edit) {}
   // The edit takes the bytes through the ANSI window functions, so reading it back gives
   // them again. Its change notification for this is not the user's typing.
-  void display(const Bytes& text) override;
+  void Display(const Bytes& text) override;
   bool Displaying() const { return displaying_; }
 
  private:
@@ -22,7 +22,7 @@ class EditControlView : public EditView {
 class ButtonControlView : public ButtonView {
  public:
   explicit ButtonControlView(HWND button) : button_(button) {}
-  void setEnabled(bool enabled) override { ::EnableWindow(button_, enabled); }
+  void SetEnabled(bool enabled) override { ::EnableWindow(button_, enabled); }
 
  private:
   HWND button_;

@@ -15,8 +15,8 @@
 
 namespace rlwt::test {
 
-inline constexpr const char* kEditNames[] = {"key_edit", "path_edit", "filename_edit",
-                                             "quake_edit"};
+inline constexpr const char* kEditNames[] = {"keyEdit", "demoPathEdit", "fileNameEdit",
+                                             "id1PathEdit"};
 
 class WindowFixture : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class WindowFixture : public ::testing::Test {
     if (!widget) throw std::runtime_error(std::string("the window has no widget ") + name);
     return *widget;
   }
-  TControlForm& Form() const { return window->Form(); }
+  Controller& Form() const { return window->Form(); }
   std::string SettingsFile() const { return dir.file("rlwt.ini"); }
   // The box text for a failed write of the settings file.
   std::string UnableToWrite() const { return "Unable to write to " + SettingsFile() + "."; }
