@@ -14,7 +14,6 @@
 
 #include "bench/floor_common.h"
 #include "control/messages.h"
-#include "scripts/zero_padded.h"
 #include "scripts/recording_scripts.h"
 
 namespace {
@@ -71,7 +70,8 @@ int main(int argc, char* argv[]) {
     std::string reply;
     if (command == "TIME") reply = PrintPacket(rlwt::TimeMessage(TimeOfDayText()));
     if (command == "STATUS") reply = statusReply;
-    if (command == "PLUS") reply = PrintPacket(rlwt::CounterMessage(rlwt::ZeroPadded(++counter, 4)));
+    if (command == "PLUS")
+      reply = PrintPacket(rlwt::CounterMessage(rlwt::ZeroPadded(++counter, 4)));
     if (reply.empty()) continue;
     ::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&console),
              sizeof console);

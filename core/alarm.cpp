@@ -1,18 +1,20 @@
-// The alarm and the recording heartbeat.
-#include "control/messages.h"
-#include "core/controller.h"
+#include "core/alarm.h"
+
+#include <utility>
 
 namespace rlwt {
 
-// Times of day are compared in whole milliseconds since midnight, with no date: after
-// midnight an armed alarm waits for its time on the next day.
-void Controller::OnAlarmTick() {
-  if (env_.clock.LocalMsSinceMidnight() <= AlarmTime) return;
-  ControlSocket().SendConsoleText(AlarmBanner());
-  --AlarmRepeatsLeft;  // only once the banner went out, so a failed send is tried again
-  if (AlarmRepeatsLeft < 1) alarmTimer.SetEnabled(false);
+Alarm::Alarm(EventLoopPort& loop, std::function<void()> onTick)
+    : alarmTimer_(loop, kInterval, std::move(onTick)) {}
+
+void Alarm::Arm() {
+  alarmTimer_.SetEnabled(true);
+  bannersLeft_ = kBanners;
 }
 
-void Controller::OnHeartbeatTick() { ExecuteCommand("STATUS"); }
+void Alarm::BannerRung() {
+  --bannersLeft_;
+  if (bannersLeft_ < 1) alarmTimer_.SetEnabled(false);
+}
 
 }  // namespace rlwt

@@ -1,21 +1,44 @@
 #include "core/controller.h"
 
+#include <limits>
+#include <optional>
+#include <utility>
+
 #include "control/messages.h"
+#include "control/time_text.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "scripts/zero_padded.h"
+#include "scripts/recording_scripts.h"
 
 namespace rlwt {
 
 namespace {
-constexpr std::chrono::milliseconds kAlarmInterval{2000};
+
 constexpr std::chrono::milliseconds kHeartbeatInterval{10000};
+constexpr int kCounterDigits = 4;
+
 }  // namespace
 
+ProgramFiles ProgramFilesBeside(const Bytes& executableFileName) {
+  Bytes title = BaseNameOf(executableFileName);
+  title = title.substr(0, title.find('.'));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return {title, DirectoryOf(executableFileName) + kSettingsFileName};
+}
+
+Bytes ErrorBoxText(const Bytes& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
 Controller::Controller(ControllerEnvironment environment)
-    : alarmTimer(environment.loop, kAlarmInterval, [this] { Dispatch([this] { OnAlarmTick(); }); }),
-      heartbeatTimer(environment.loop, kHeartbeatInterval, [this] { Dispatch([this] { OnHeartbeatTick(); }); }),
-      env_(std::move(environment)) {
+    : env_(std::move(environment)),
+      settingsFile_(env_.files.settingsFileName),
+      alarm_(env_.loop, [this] { Dispatch([this] { OnAlarmTick(); }); }),
+      heartbeatTimer_(env_.loop, kHeartbeatInterval,
+                      [this] { Dispatch([this] { OnHeartbeatTick(); }); }) {
   listenOnButton.SetOnClick([this] { Dispatch([this] { OnListenOnClicked(); }); });
   listenOffButton.SetOnClick([this] { Dispatch([this] { OnListenOffClicked(); }); });
   clipButton.SetOnClick([this] { Dispatch([this] { OnClipClicked(); }); });
@@ -23,20 +46,25 @@ Controller::Controller(ControllerEnvironment environment)
   demoPathEdit.SetOnChange([this] { Dispatch([this] { OnDemoPathEdited(); }); });
   fileNameEdit.SetOnChange([this] { Dispatch([this] { OnFileNameEdited(); }); });
   id1PathEdit.SetOnChange([this] { Dispatch([this] { OnId1PathEdited(); }); });
-  Dispatch([this] { FormCreate(); });
+  Dispatch([this] {
+    endpoint_ = std::make_unique<ControlEndpoint>(
+        env_.endpoint, env_.loop, [this] { Dispatch([this] { OnDatagramReady(); }); });
+    endpoint_->OpenListener();
+    endpoint_->CloseListener();
+  });
 }
-
-Controller::~Controller() { FormDestroy(); }
 
 bool Controller::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
     return true;
   } catch (const std::exception& failure) {
-    env_.errorBox.Show(ApplicationTitle(), ErrorBoxText(failure.what()));
+    env_.errorBox.Show(env_.files.applicationTitle, ErrorBoxText(failure.what()));
     return false;
   }
 }
+
+void Controller::LoadSettings() { settingsFile_.Load(settings_); }
 
 void Controller::Show() {
   if (shown_) return;
@@ -48,37 +76,29 @@ bool Controller::Close() {
   return Dispatch([this] { OnCloseRequested(); });
 }
 
-void Controller::FormCreate() {
-  controlSocket_ = std::make_unique<ControlEndpoint>(
-      env_.endpoint, env_.loop, [this] { Dispatch([this] { OnDatagramReady(); }); });
-  controlSocket_->OpenListener();
-  ControlSocket().CloseListener();
-  Recording = false;
-  KeyName.clear();
-  PathName.clear();
-  ID1Path.clear();
+ControlEndpoint& Controller::Endpoint() {
+  if (!endpoint_) throw Failure("The control socket could not be created");
+  return *endpoint_;
 }
 
 void Controller::OnFirstShown() {
-  ControlSocket().SendConsoleText(ReadyMessage(KeyName, PathName));
-  keyEdit.SetText(KeyName);
-  demoPathEdit.SetText(PathName);
-  id1PathEdit.SetText(ID1Path);
+  Send(ReadyMessage(settings_.keyName, settings_.pathName));
+  keyEdit.SetText(settings_.keyName);
+  demoPathEdit.SetText(settings_.pathName);
+  id1PathEdit.SetText(settings_.id1Path);
   CopyPacketPrefix();
 }
 
-void Controller::OnCloseRequested() { ControlSocket().SendConsoleText(ShutdownMessage()); }
-
-void Controller::FormDestroy() { controlSocket_.reset(); }
+void Controller::OnCloseRequested() { Send(ShutdownMessage()); }
 
 void Controller::OnListenOnClicked() {
-  ControlSocket().OpenListener();
+  Endpoint().OpenListener();
   listenOffButton.SetEnabled(true);
   listenOnButton.SetEnabled(false);
 }
 
 void Controller::OnListenOffClicked() {
-  ControlSocket().CloseListener();
+  Endpoint().CloseListener();
   listenOnButton.SetEnabled(true);
   listenOffButton.SetEnabled(false);
 }
@@ -86,45 +106,153 @@ void Controller::OnListenOffClicked() {
 void Controller::OnClipClicked() { ExecuteCommand("CLIPB"); }
 
 void Controller::OnKeyEdited() {
-  KeyName = keyEdit.Text();
+  settings_.keyName = keyEdit.Text();
   SaveSettings();
 }
 
 void Controller::OnDemoPathEdited() {
-  PathName = demoPathEdit.Text();
+  settings_.pathName = demoPathEdit.Text();
   SaveSettings();
 }
 
-void Controller::OnFileNameEdited() { FileName = fileNameEdit.Text(); }
+// The file name is not kept between runs.
+void Controller::OnFileNameEdited() { settings_.fileName = fileNameEdit.Text(); }
 
 void Controller::OnId1PathEdited() {
-  ID1Path = id1PathEdit.Text();
+  settings_.id1Path = id1PathEdit.Text();
   SaveSettings();
 }
 
-ControlEndpoint& Controller::ControlSocket() {
-  if (!controlSocket_) throw Failure("The control socket could not be created");
-  return *controlSocket_;
+void Controller::OnDatagramReady() {
+  std::optional<Bytes> text = Endpoint().ReceiveCommand();
+  if (!text) return;  // dropped: nothing to report
+  ExecuteCommand(*text);
 }
 
-Bytes Controller::CounterText() const { return ZeroPadded(DemoCounter, 4); }
-
-Bytes Controller::ApplicationTitle() const {
-  return ApplicationTitleOf(env_.executableFileName());
+void Controller::OnAlarmTick() {
+  if (!alarm_.DueAt(env_.clock.LocalMsSinceMidnight())) return;
+  Send(AlarmBanner());
+  alarm_.BannerRung();  // only once the banner went out, so a failed send is tried again
 }
 
-Bytes ErrorBoxText(const Bytes& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
-}
+void Controller::OnHeartbeatTick() { ExecuteCommand("STATUS"); }
 
-Bytes ApplicationTitleOf(const Bytes& executableFileName) {
-  Bytes title = BaseNameOf(executableFileName);
-  title = title.substr(0, title.find('.'));
-  for (std::size_t i = 1; i < title.size(); ++i) {
-    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+void Controller::ExecuteCommand(const Bytes& text) {
+  const CommandSet commands = MatchingCommands(text);
+  for (std::size_t i = 0; i < kCommandCount; ++i) {
+    if (commands[i]) Run(static_cast<Command>(i), text);
   }
-  return title;
 }
+
+void Controller::Run(Command command, const Bytes& text) {
+  switch (command) {
+    case Command::kCopyPrefix:
+      CopyPacketPrefix();
+      break;
+    case Command::kAlarm:
+      SetAlarm(CommandValue(text, '-'));
+      break;
+    case Command::kTime:
+      Send(TimeMessage(TimeText(env_.clock.LocalMsSinceMidnight(), env_.timeLocale)));
+      break;
+    case Command::kStatus:
+      Send(recording_
+               ? RecordingStatusMessage()
+               : IdleStatusMessage(settings_.keyName, settings_.pathName, settings_.fileName));
+      break;
+    case Command::kReset:
+      demoCounter_ = 0;
+      Send(CounterMessage(CounterText()));
+      break;
+    case Command::kIncrement:
+      CountUp();
+      WriteRecordScript();
+      break;
+    case Command::kPlus:
+      CountUp();
+      Send(CounterMessage(CounterText()));
+      WriteRecordScript();
+      WriteStopScript();
+      break;
+    case Command::kMinus:
+      if (demoCounter_ > 0) --demoCounter_;
+      Send(CounterMessage(CounterText()));
+      WriteRecordScript();
+      WriteStopScript();
+      break;
+    case Command::kKey:
+      SetKeptSetting(&RecordingSettings::keyName, keyEdit, KeyMessage, CommandValue(text, '='));
+      break;
+    case Command::kPath:
+      SetKeptSetting(&RecordingSettings::pathName, demoPathEdit, PathMessage,
+                     CommandValue(text, '='));
+      break;
+    case Command::kName:
+      SetFileName(CommandValue(text, '='));
+      break;
+    case Command::kPrepare:
+      WriteRecordScript();
+      WriteStopScript();
+      Send(PreparedMessage(settings_.fileName, CounterText()));
+      break;
+    case Command::kStart:
+      recording_ = true;
+      heartbeatTimer_.SetEnabled(true);
+      break;
+    case Command::kStop:
+      recording_ = false;
+      heartbeatTimer_.SetEnabled(false);
+      break;
+  }
+}
+
+// The time is taken before anything is sent, so a value that is no time changes nothing.
+void Controller::SetAlarm(const Bytes& value) {
+  alarm_.SetTime(ReadTimeOfDay(value, env_.timeLocale));
+  Send(AlarmSetMessage(TimeText(alarm_.Time(), env_.timeLocale)));
+  alarm_.Arm();
+}
+
+// KEY and PATH: the setting takes the value, its edit shows it (the edit's change handler
+// may save it already), the reply goes out, and then the settings are saved.
+void Controller::SetKeptSetting(Bytes RecordingSettings::*setting, TextField& edit,
+                                Bytes (*reply)(const Bytes&), const Bytes& value) {
+  settings_.*setting = value;
+  edit.SetText(value);
+  Send(reply(value));
+  SaveSettings();
+}
+
+void Controller::SetFileName(const Bytes& value) {
+  settings_.fileName = value;
+  fileNameEdit.SetText(value);
+  Send(FileNameMessage(value));
+  ExecuteCommand("PREPARE");
+}
+
+// The counter stops at its largest value rather than wrap into a negative demo number.
+void Controller::CountUp() {
+  if (demoCounter_ < std::numeric_limits<std::int32_t>::max()) ++demoCounter_;
+}
+
+void Controller::Send(const Bytes& consoleText) { Endpoint().SendConsoleText(consoleText); }
+
+void Controller::CopyPacketPrefix() { env_.clipboard.SetText(kPacketPrefix); }
+
+void Controller::SaveSettings() { settingsFile_.Save(settings_); }
+
+void Controller::WriteRecordScript() {
+  WriteScript(
+      settings_.id1Path, kRecordScriptName,
+      RecordScriptText({settings_.keyName, settings_.pathName, settings_.fileName, CounterText()}));
+}
+
+void Controller::WriteStopScript() {
+  WriteScript(
+      settings_.id1Path, kStopScriptName,
+      StopScriptText({settings_.keyName, settings_.pathName, settings_.fileName, CounterText()}));
+}
+
+Bytes Controller::CounterText() const { return ZeroPadded(demoCounter_, kCounterDigits); }
 
 }  // namespace rlwt

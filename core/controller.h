@@ -1,39 +1,51 @@
 #pragma once
-// Controller: the program's one window as the logic sees it. It holds the settings, the
-// program-wide values, the components and every routine; it reaches the toolkit and the
-// system only through the ports in platform/ports.h. Each Part's routines are defined in
-// that Part's folder (app/, control/, scripts/, timers/); the window events are here.
+// The controller: the program's state, and every event that the window, the control socket
+// and the timers deliver. It reaches the toolkit and the system only through the ports in
+// platform/ports.h, so every rule here holds the same on each toolkit and in the tests.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "control/endpoint.h"
-#include "control/time_text.h"
-#include "platform/ports.h"
+#include "core/alarm.h"
+#include "core/command_table.h"
 #include "core/controls.h"
+#include "core/settings_file.h"
+#include "platform/ports.h"
+#include "platform/time_locale.h"
 
 namespace rlwt {
 
-// What the form needs from its surroundings.
+// Where the program's own files are: what its error box is titled, and its settings file.
+struct ProgramFiles {
+  Bytes applicationTitle;
+  Bytes settingsFileName;
+};
+
+// The executable's name without folder and without everything from its first ".", every
+// letter after the first in lower case; the settings file beside the executable.
+ProgramFiles ProgramFilesBeside(const Bytes& executableFileName);
+
+// What the controller needs from its surroundings.
 struct ControllerEnvironment {
   EventLoopPort& loop;
   ClockPort& clock;
   ClipboardPort& clipboard;
   ErrorBoxPort& errorBox;
   TimeLocale timeLocale;
-  std::function<Bytes()> executableFileName;
+  ProgramFiles files;
   EndpointConfig endpoint;
 };
 
+// What the game console types after `packet`, put on the clipboard at the first show and
+// by CLIP.
 inline constexpr char kPacketPrefix[] = "packet localhost:21000 ";
-inline constexpr char kSettingsFileName[] = "rlwt.ini";
 
 class Controller {
  public:
-  // Creates the components and runs FormCreate inside the dispatch guard.
+  // Creates the control socket, and opens and closes its listener once, so that a port
+  // already taken shows its error at start-up.
   explicit Controller(ControllerEnvironment environment);
-  // Runs FormDestroy.
-  ~Controller();
   Controller(const Controller&) = delete;
   Controller& operator=(const Controller&) = delete;
 
@@ -41,16 +53,46 @@ class Controller {
   // True when the handler ran to its end.
   bool Dispatch(const std::function<void()>& handler);
 
-  // Toolkit entry points, each dispatched.
-  void Show();   // the window becomes visible: OnFirstShown the first time only
-  bool Close();  // OnCloseRequested; false when it failed and the window must stay open
+  // Start-up: takes the kept settings from the settings file, when there is one.
+  void LoadSettings();
+  // The window became visible: OnFirstShown runs the first time only.
+  void Show();
   bool Shown() const { return shown_; }
+  // The user asks to close the window. False when it failed and the window must stay open.
+  bool Close();
 
-  // Window events.
-  void FormCreate();
+  // Runs every command that the text names, in order; a failing step ends it there.
+  void ExecuteCommand(const Bytes& text);
+
+  // The window's controls: a toolkit draws them and hands them the user's actions.
+  Button listenOnButton{true};
+  Button listenOffButton{false};
+  Button clipButton{true};
+  TextField keyEdit;
+  TextField demoPathEdit;
+  TextField fileNameEdit;
+  TextField id1PathEdit;
+
+  // What the program holds, as the window's tests see it.
+  const RecordingSettings& Settings() const { return settings_; }
+  std::int32_t DemoCounter() const { return demoCounter_; }
+  bool Recording() const { return recording_; }
+  const Alarm& AlarmClock() const { return alarm_; }
+  bool HeartbeatRunning() const { return heartbeatTimer_.Enabled(); }
+  const Bytes& SettingsFileName() const { return settingsFile_.FileName(); }
+  // Fails when the socket could not be made at start-up.
+  ControlEndpoint& Endpoint();
+  // The one test seam: lets a test start from state that no user action sets without side
+  // effects of its own (a settings file written, a counter near its largest value).
+  struct StateForTest {
+    RecordingSettings& settings;
+    std::int32_t& demoCounter;
+  };
+  StateForTest TestState() { return {settings_, demoCounter_}; }
+
+ private:
   void OnFirstShown();
   void OnCloseRequested();
-  void FormDestroy();
   void OnListenOnClicked();
   void OnListenOffClicked();
   void OnClipClicked();
@@ -62,51 +104,32 @@ class Controller {
   void OnAlarmTick();
   void OnHeartbeatTick();
 
-  // Routines.
-  void ExecuteCommand(Bytes text);
+  void Run(Command command, const Bytes& text);
+  void SetAlarm(const Bytes& value);
+  void SetKeptSetting(Bytes RecordingSettings::*setting, TextField& edit,
+                      Bytes (*reply)(const Bytes&), const Bytes& value);
+  void SetFileName(const Bytes& value);
+  void CountUp();
+  void Send(const Bytes& consoleText);
   void CopyPacketPrefix();
   void SaveSettings();
-  void ReadSettings();  // start-up step 3: only when the settings file exists
   void WriteRecordScript();
   void WriteStopScript();
-  Bytes SettingsFileName() const;
-  Bytes ApplicationTitle() const;
-
-  // Components.
-  Button listenOnButton{true};
-  Button listenOffButton{false};
-  Button clipButton{true};
-  TextField keyEdit;
-  TextField demoPathEdit;
-  TextField fileNameEdit;
-  TextField id1PathEdit;
-  PeriodicTimer alarmTimer;
-  PeriodicTimer heartbeatTimer;
-
-  // Settings strings.
-  Bytes KeyName, PathName, FileName, ID1Path;
-
-  // Program-wide values.
-  std::int32_t DemoCounter = 0;
-  bool Recording = false;
-  std::int32_t AlarmTime = 0;  // milliseconds since midnight, whole seconds
-  std::int32_t AlarmRepeatsLeft = 0;
-
-  // The control socket; fails when window creation could not make it.
-  ControlEndpoint& ControlSocket();
-  const ControllerEnvironment& Environment() const { return env_; }
   Bytes CounterText() const;
 
- private:
   ControllerEnvironment env_;
-  std::unique_ptr<ControlEndpoint> controlSocket_;
+  SettingsFile settingsFile_;
+  RecordingSettings settings_;
+  std::int32_t demoCounter_ = 0;
+  bool recording_ = false;
+  Alarm alarm_;
+  PeriodicTimer heartbeatTimer_;
   bool shown_ = false;
+  // Declared last, so it goes first: it stops watching the loop while the loop exists.
+  std::unique_ptr<ControlEndpoint> endpoint_;
 };
 
 // The error box's text: "." added when the last byte is above ".".
 Bytes ErrorBoxText(const Bytes& message);
-// The executable's name without folder and without everything from its first ".",
-// every letter after the first in lower case.
-Bytes ApplicationTitleOf(const Bytes& executableFileName);
 
 }  // namespace rlwt

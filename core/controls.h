@@ -21,6 +21,7 @@ class TextField {
 
   void AttachView(EditView* view);
   void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+  const std::function<void()>& ChangeHandler() const { return onChange_; }
 
  private:
   Bytes text_;
@@ -49,7 +50,8 @@ class Button {
 // disabling a disabled one does nothing.
 class PeriodicTimer {
  public:
-  PeriodicTimer(EventLoopPort& loop, std::chrono::milliseconds interval, std::function<void()> onTimer);
+  PeriodicTimer(EventLoopPort& loop, std::chrono::milliseconds interval,
+                std::function<void()> onTimer);
   bool Enabled() const { return enabled_; }
   std::chrono::milliseconds Interval() const { return interval_; }
   void SetEnabled(bool enabled);

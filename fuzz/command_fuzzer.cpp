@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "core/controller.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
-#include "tests/support/virtual_loop.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
-#include "core/controller.h"
+#include "tests/support/virtual_loop.h"
 
 namespace {
 
@@ -70,15 +70,17 @@ void CheckErrorMessage(const Bytes& message) {
           "only an unreadable time is shown, not: " + message);
 }
 
-void CheckFiles(const Installation& site, rlwt::Controller& form) {
+void CheckFiles(const Installation& site, rlwt::Controller& controller) {
   const char* keys[] = {"KeyName", "PathName", "ID1Path"};
-  const Bytes* values[] = {&form.KeyName, &form.PathName, &form.ID1Path};
+  const Bytes* values[] = {&controller.Settings().keyName, &controller.Settings().pathName,
+                           &controller.Settings().id1Path};
   for (int i = 0; i < 3; ++i) {
     Require(rlwt::ReadProfileString(site.settingsFile, "Settings", keys[i], "\x01") == *values[i],
             std::string("rlwt.ini holds the window's ") + keys[i]);
   }
-  const rlwt::ScriptValues scriptValues{form.KeyName, form.PathName, form.FileName,
-                                        form.CounterText()};
+  const rlwt::ScriptValues scriptValues{
+      controller.Settings().keyName, controller.Settings().pathName, controller.Settings().fileName,
+      rlwt::ZeroPadded(controller.DemoCounter(), 4)};
   const struct {
     const char* name;
     Bytes text;
@@ -106,12 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rlwt::VirtualLoop loop(kNoon);
   rlwt::test::FakeClipboard clipboard;
   rlwt::test::RecordingErrorBox errors;
-  auto form = std::make_unique<rlwt::Controller>(rlwt::ControllerEnvironment{
-      loop, loop, clipboard, errors, {}, [] { return site.exeFileName; }, {}});
-  form->ReadSettings();
-  form->Show();
-  form->listenOnButton.Click();
-  Require(errors.shown().empty() && form->listenOffButton.Enabled(), "the window starts listening");
+  auto controller = std::make_unique<rlwt::Controller>(rlwt::ControllerEnvironment{
+      loop, loop, clipboard, errors, {}, rlwt::ProgramFilesBeside(site.exeFileName), {}});
+  controller->LoadSettings();
+  controller->Show();
+  controller->listenOnButton.Click();
+  Require(errors.shown().empty() && controller->listenOffButton.Enabled(),
+          "the window starts listening");
   site.console.DrainPackets();
 
   rlwt::test::SendRaw(Bytes(reinterpret_cast<const char*>(data), size));
@@ -121,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& packet : site.console.DrainPackets()) CheckPrintPacket(packet);
   for (const Bytes& message : errors.messages()) CheckErrorMessage(message);
   Require(clipboard.text() == rlwt::kPacketPrefix, "the clipboard holds the packet prefix");
-  CheckFiles(site, *form);
+  CheckFiles(site, *controller);
   return 0;
 }

@@ -1,12 +1,12 @@
 #include "scripts/recording_scripts.h"
 
 #include <initializer_list>
+#include <string>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/file_errors.h"
-#include "core/controller.h"
 
 namespace rlwt {
 
@@ -27,9 +27,17 @@ Bytes BindLine(const Bytes& keyName, const char* otherScript) {
   return "bind " + keyName + " \"exec " + otherScript + "\"";
 }
 
-[[noreturn]] void RaiseScriptWriteError(int error) { throw ScriptWriteError(FileErrorMessage(error), error); }
+[[noreturn]] void RaiseScriptWriteError(int error) {
+  throw ScriptWriteError(FileErrorMessage(error), error);
+}
 
 }  // namespace
+
+Bytes ZeroPadded(std::int64_t number, int width) {
+  Bytes text = std::to_string(number);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
 
 Bytes RecordScriptText(const ScriptValues& values) {
   return ScriptOf({
@@ -65,16 +73,6 @@ void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& cont
   } catch (const std::system_error& failure) {
     RaiseScriptWriteError(failure.code().value());
   }
-}
-
-void Controller::WriteRecordScript() {
-  WriteScript(ID1Path, kRecordScriptName,
-              RecordScriptText({KeyName, PathName, FileName, CounterText()}));
-}
-
-void Controller::WriteStopScript() {
-  WriteScript(ID1Path, kStopScriptName,
-              StopScriptText({KeyName, PathName, FileName, CounterText()}));
 }
 
 }  // namespace rlwt

@@ -1,5 +1,7 @@
 #pragma once
 // The two console scripts that make one key start and stop recording.
+#include <cstdint>
+
 #include "platform/ports.h"
 
 namespace rlwt {
@@ -16,6 +18,10 @@ inline constexpr char kStopScriptName[] = "cm_stop.cfg";
 
 Bytes RecordScriptText(const ScriptValues& values);
 Bytes StopScriptText(const ScriptValues& values);
+
+// The decimal text of number with "0" put in front until it is at least width long: the
+// demo counter as it appears in demo names.
+Bytes ZeroPadded(std::int64_t number, int width);
 
 // Replaces the script id1Path + scriptName with content; throws ScriptWriteError.
 void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& content);

@@ -11,13 +11,13 @@
 namespace rlwt::test {
 namespace {
 
-class InterpreterTest : public ControllerFixture {
+class CommandTableTest : public ControllerFixture {
  protected:
   void SetUp() override {
     StartUp();
     std::filesystem::create_directory(dir.file("id1"));
-    form->ID1Path = dir.file("id1/");
-    form->listenOnButton.Click();
+    controller->TestState().settings.id1Path = dir.file("id1/");
+    controller->listenOnButton.Click();
     console.DrainTexts();
     errors.clear();
   }
@@ -28,21 +28,24 @@ class InterpreterTest : public ControllerFixture {
   }
   Bytes Script(const char* name) { return ReadFile(dir.file("id1/") + name); }
   bool ScriptExists(const char* name) { return Exists(dir.file("id1/") + name); }
-  Bytes ExpectedRecordScript() {
-    return RecordScriptText({form->KeyName, form->PathName, form->FileName, form->CounterText()});
+  // The scripts as the game must read them, with no key and no demo folder set.
+  static Bytes RecordScript(const Bytes& demo) {
+    return "record " + demo + "\r\nbind  \"exec cm_stop.cfg\"\r\necho \r\necho \r\necho \r\n" +
+           "echo Recording to " + demo + ".qwd\r\n" +
+           "packet localhost:21000 INCREMENT\r\npacket localhost:21000 START\r\n";
   }
-  Bytes ExpectedStopScript() {
-    return StopScriptText({form->KeyName, form->PathName, form->FileName, form->CounterText()});
-  }
+  static constexpr char kStopScript[] =
+      "stop\r\nbind  \"exec cm_record.cfg\"\r\necho \r\necho \r\necho \r\n"
+      "echo -- End of recording --\r\npacket localhost:21000 STOP\r\n";
 };
 
-TEST_F(InterpreterTest, TextsThatMatchNothingChangeNothingAndSendNothing) {
+TEST_F(CommandTableTest, TextsThatMatchNothingChangeNothingAndSendNothing) {
   for (const Bytes text : {"", "TIME ", " TIME", "TIMER", "CLIP", "STATUS!", "PLUSES", "RESET0",
                            "\xE9TIME", "start stop"}) {
     SCOPED_TRACE(text);
     EXPECT_TRUE(Run(text).empty());
-    EXPECT_EQ(form->DemoCounter, 0);
-    EXPECT_FALSE(form->Recording);
+    EXPECT_EQ(controller->DemoCounter(), 0);
+    EXPECT_FALSE(controller->Recording());
     EXPECT_EQ(clipboard.writes(), 1);  // only the first show's
     EXPECT_TRUE(ListDir(dir.file("id1")).empty());
   }
@@ -50,7 +53,7 @@ TEST_F(InterpreterTest, TextsThatMatchNothingChangeNothingAndSendNothing) {
   EXPECT_TRUE(errors.shown().empty());
 }
 
-TEST_F(InterpreterTest, WholeTextWordsMatchInAnyLetterCase) {
+TEST_F(CommandTableTest, WholeTextWordsMatchInAnyLetterCase) {
   for (const Bytes text : {"time", "Time", "TIME", "tImE"}) {
     EXPECT_EQ(Run(text), std::vector<Bytes>{TimeMessage("12:00:00")}) << text;
   }
@@ -58,7 +61,7 @@ TEST_F(InterpreterTest, WholeTextWordsMatchInAnyLetterCase) {
   EXPECT_EQ(Run("TIME"), std::vector<Bytes>{TimeMessage("13:02:03")});
 }
 
-TEST_F(InterpreterTest, ClipbIsAPrefixAndSendsNothing) {
+TEST_F(CommandTableTest, ClipbIsAPrefixAndSendsNothing) {
   clipboard.SetText("something else");
   EXPECT_TRUE(Run("CLIPBOARD").empty());
   EXPECT_EQ(clipboard.text(), "packet localhost:21000 ");
@@ -69,7 +72,7 @@ struct ValueCase {
   Bytes keyName;
 };
 
-TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
+TEST_F(CommandTableTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
   const ValueCase cases[] = {
       {"KEY", "KEY"},   {"key", "key"},     {"KEY=", ""},           {"KEYS=x", "x"},
       {"KEY x=y", "y"}, {"KEY=a=b", "a=b"}, {"KEY=Space", "Space"}, {"key=\xE9t\xE9", "\xE9t\xE9"},
@@ -77,94 +80,94 @@ TEST_F(InterpreterTest, KeyTakesTheValueAfterTheFirstEqualsSignAsReceived) {
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Run(c.text), std::vector<Bytes>{KeyMessage(c.keyName)});
-    EXPECT_EQ(form->KeyName, c.keyName);
-    EXPECT_EQ(form->keyEdit.Text(), c.keyName);
+    EXPECT_EQ(controller->Settings().keyName, c.keyName);
+    EXPECT_EQ(controller->keyEdit.Text(), c.keyName);
     EXPECT_NE(ReadFile(SettingsFile()).find("KeyName=" + c.keyName + "\r\n"), Bytes::npos);
   }
   EXPECT_TRUE(errors.shown().empty());
 }
 
-TEST_F(InterpreterTest, PathnameMatchesPathOnly) {
+TEST_F(CommandTableTest, PathnameMatchesPathOnly) {
   EXPECT_EQ(Run("PATHNAME=x"), std::vector<Bytes>{PathMessage("x")});
-  EXPECT_EQ(form->PathName, "x");
-  EXPECT_EQ(form->demoPathEdit.Text(), "x");
-  EXPECT_EQ(form->FileName, "");
+  EXPECT_EQ(controller->Settings().pathName, "x");
+  EXPECT_EQ(controller->demoPathEdit.Text(), "x");
+  EXPECT_EQ(controller->Settings().fileName, "");
   EXPECT_TRUE(ListDir(dir.file("id1")).empty());
 }
 
-TEST_F(InterpreterTest, NameSetsTheFileNameAndPreparesBothScripts) {
+TEST_F(CommandTableTest, NameSetsTheFileNameAndPreparesBothScripts) {
   for (const auto& [text, fileName] :
        std::vector<std::pair<Bytes, Bytes>>{{"NAME=demo", "demo"}, {"NAMES", "NAMES"}}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Run(text),
               (std::vector<Bytes>{FileNameMessage(fileName), PreparedMessage(fileName, "0000")}));
-    EXPECT_EQ(form->FileName, fileName);
-    EXPECT_EQ(form->fileNameEdit.Text(), fileName);
-    EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
-    EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+    EXPECT_EQ(controller->Settings().fileName, fileName);
+    EXPECT_EQ(controller->fileNameEdit.Text(), fileName);
+    EXPECT_EQ(Script(kRecordScriptName), RecordScript(fileName + "0000"));
+    EXPECT_EQ(Script(kStopScriptName), kStopScript);
   }
   EXPECT_FALSE(Exists(SettingsFile()));  // the file name is never saved
 }
 
-TEST_F(InterpreterTest, ALongValueIsCutTo255BytesAndItsReplyTo250) {
+TEST_F(CommandTableTest, ALongValueIsCutTo255BytesAndItsReplyTo250) {
   const Bytes value(300, 'k');
   const std::vector<Bytes> replies = Run("KEY=" + value);
-  EXPECT_EQ(form->KeyName, value.substr(0, 255));
-  EXPECT_EQ(form->keyEdit.Text(), value.substr(0, 255));
+  EXPECT_EQ(controller->Settings().keyName, value.substr(0, 255));
+  EXPECT_EQ(controller->keyEdit.Text(), value.substr(0, 255));
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0], KeyMessage(value.substr(0, 236)).substr(0, 250));
 }
 
-TEST_F(InterpreterTest, CounterCommandsWriteTheirScripts) {
+TEST_F(CommandTableTest, CounterCommandsWriteTheirScripts) {
   EXPECT_EQ(Run("MINUS"), std::vector<Bytes>{CounterMessage("0000")});
-  EXPECT_EQ(form->DemoCounter, 0);
-  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
-  EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+  EXPECT_EQ(controller->DemoCounter(), 0);
+  EXPECT_EQ(Script(kRecordScriptName), RecordScript("0000"));
+  EXPECT_EQ(Script(kStopScriptName), kStopScript);
 
   std::remove((dir.file("id1/") + kRecordScriptName).c_str());
   std::remove((dir.file("id1/") + kStopScriptName).c_str());
   EXPECT_TRUE(Run("INCREMENT").empty());
-  EXPECT_EQ(form->DemoCounter, 1);
-  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+  EXPECT_EQ(controller->DemoCounter(), 1);
+  EXPECT_EQ(Script(kRecordScriptName), RecordScript("0001"));
   EXPECT_FALSE(ScriptExists(kStopScriptName));
 
   EXPECT_EQ(Run("plus"), std::vector<Bytes>{CounterMessage("0002")});
   EXPECT_NE(Script(kRecordScriptName).find("record 0002\r\n"), Bytes::npos);
-  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
-  EXPECT_EQ(Script(kStopScriptName), ExpectedStopScript());
+  EXPECT_EQ(Script(kRecordScriptName), RecordScript("0002"));
+  EXPECT_EQ(Script(kStopScriptName), kStopScript);
 
   EXPECT_EQ(Run("RESET"), std::vector<Bytes>{CounterMessage("0000")});
-  EXPECT_EQ(form->DemoCounter, 0);
+  EXPECT_EQ(controller->DemoCounter(), 0);
 }
 
-TEST_F(InterpreterTest, TheCounterStaysAtItsLargestValue) {
-  form->DemoCounter = std::numeric_limits<std::int32_t>::max();
+TEST_F(CommandTableTest, TheCounterStaysAtItsLargestValue) {
+  controller->TestState().demoCounter = std::numeric_limits<std::int32_t>::max();
   EXPECT_EQ(Run("PLUS"), std::vector<Bytes>{CounterMessage("2147483647")});
   Run("INCREMENT");
-  EXPECT_EQ(form->DemoCounter, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(controller->DemoCounter(), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(InterpreterTest, StatusFollowsStartAndStop) {
-  form->KeyName = "space";
+TEST_F(CommandTableTest, StatusFollowsStartAndStop) {
+  controller->TestState().settings.keyName = "space";
   EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
   EXPECT_TRUE(Run("START").empty());
-  EXPECT_TRUE(form->heartbeatTimer.Enabled());
+  EXPECT_TRUE(controller->HeartbeatRunning());
   EXPECT_EQ(Run("STATUS"), std::vector<Bytes>{RecordingStatusMessage()});
   EXPECT_TRUE(Run("STOP").empty());
-  EXPECT_FALSE(form->heartbeatTimer.Enabled());
+  EXPECT_FALSE(controller->HeartbeatRunning());
   EXPECT_EQ(Run("status"), std::vector<Bytes>{IdleStatusMessage("space", "", "")});
 }
 
-TEST_F(InterpreterTest, AlarmReadsTheTimeAfterTheFirstDash) {
+TEST_F(CommandTableTest, AlarmReadsTheTimeAfterTheFirstDash) {
   EXPECT_EQ(Run("ALARM-22:30"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
-  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
-  EXPECT_TRUE(form->alarmTimer.Enabled());
-  EXPECT_EQ(form->AlarmRepeatsLeft, 5);
+  EXPECT_EQ(controller->AlarmClock().Time(), 22 * 3'600'000 + 30 * 60'000);
+  EXPECT_TRUE(controller->AlarmClock().Armed());
+  EXPECT_EQ(controller->AlarmClock().BannersLeft(), 5);
   EXPECT_EQ(Run("alarmclock-7"), std::vector<Bytes>{AlarmSetMessage("07:00:00")});
   EXPECT_EQ(Run("ALARM-10:30 PM"), std::vector<Bytes>{AlarmSetMessage("22:30:00")});
 }
 
-TEST_F(InterpreterTest, AnAlarmThatIsNoTimeChangesNothing) {
+TEST_F(CommandTableTest, AnAlarmThatIsNoTimeChangesNothing) {
   for (const auto& [text, shown] :
        std::vector<std::pair<Bytes, Bytes>>{{"ALARM", "'ALARM' is not a valid time."},
                                             {"ALARM-", "'' is not a valid time."},
@@ -174,20 +177,20 @@ TEST_F(InterpreterTest, AnAlarmThatIsNoTimeChangesNothing) {
     EXPECT_TRUE(Run(text).empty());
     EXPECT_EQ(errors.messages(), std::vector<Bytes>{shown});
     EXPECT_EQ(errors.shown()[0].title, "reelwright");
-    EXPECT_EQ(form->AlarmTime, 0);
-    EXPECT_FALSE(form->alarmTimer.Enabled());
-    EXPECT_EQ(form->AlarmRepeatsLeft, 0);
+    EXPECT_EQ(controller->AlarmClock().Time(), 0);
+    EXPECT_FALSE(controller->AlarmClock().Armed());
+    EXPECT_EQ(controller->AlarmClock().BannersLeft(), 0);
   }
 }
 
 // A failing step ends the command there, nothing before it is undone, and the error
 // reaches the dispatch guard.
-class InterpreterFailureTest : public InterpreterTest {
+class CommandFailureTest : public CommandTableTest {
  protected:
   // Runs the text as a datagram's command would run, while every send fails.
   void RunWithoutNetwork(const Bytes& text) {
     LoopbackDown down;
-    form->Dispatch([&] { form->ExecuteCommand(text); });
+    controller->Dispatch([&] { controller->ExecuteCommand(text); });
   }
   void ExpectOneSendError() {
     ASSERT_EQ(errors.shown().size(), 1u);
@@ -197,64 +200,64 @@ class InterpreterFailureTest : public InterpreterTest {
   }
 };
 
-TEST_F(InterpreterFailureTest, RepliesThatCannotBeSent) {
+TEST_F(CommandFailureTest, RepliesThatCannotBeSent) {
   RunWithoutNetwork("PLUS");
   ExpectOneSendError();
-  EXPECT_EQ(form->DemoCounter, 1);
+  EXPECT_EQ(controller->DemoCounter(), 1);
   EXPECT_TRUE(ListDir(dir.file("id1")).empty());
 
   errors.clear();
   RunWithoutNetwork("NAME=demo");
   ExpectOneSendError();
-  EXPECT_EQ(form->FileName, "demo");
-  EXPECT_EQ(form->fileNameEdit.Text(), "demo");
+  EXPECT_EQ(controller->Settings().fileName, "demo");
+  EXPECT_EQ(controller->fileNameEdit.Text(), "demo");
   EXPECT_TRUE(ListDir(dir.file("id1")).empty());
 
   errors.clear();
   RunWithoutNetwork("ALARM-22:30");
   ExpectOneSendError();
-  EXPECT_EQ(form->AlarmTime, 22 * 3'600'000 + 30 * 60'000);
-  EXPECT_FALSE(form->alarmTimer.Enabled());
-  EXPECT_EQ(form->AlarmRepeatsLeft, 0);
+  EXPECT_EQ(controller->AlarmClock().Time(), 22 * 3'600'000 + 30 * 60'000);
+  EXPECT_FALSE(controller->AlarmClock().Armed());
+  EXPECT_EQ(controller->AlarmClock().BannersLeft(), 0);
 
   errors.clear();
   RunWithoutNetwork("KEY=x");
   ExpectOneSendError();
-  EXPECT_EQ(form->KeyName, "x");
-  EXPECT_EQ(form->keyEdit.Text(), "x");
+  EXPECT_EQ(controller->Settings().keyName, "x");
+  EXPECT_EQ(controller->keyEdit.Text(), "x");
   EXPECT_TRUE(console.DrainTexts().empty());
 }
 
-TEST_F(InterpreterFailureTest, AFailedRecordScriptMeansNoStopScript) {
-  form->ID1Path = dir.file("missing/");
+TEST_F(CommandFailureTest, AFailedRecordScriptMeansNoStopScript) {
+  controller->TestState().settings.id1Path = dir.file("missing/");
   EXPECT_EQ(Run("PLUS"), std::vector<Bytes>{CounterMessage("0001")});
   EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Invalid filename."});
-  EXPECT_EQ(form->DemoCounter, 1);
+  EXPECT_EQ(controller->DemoCounter(), 1);
   EXPECT_FALSE(Exists(dir.file("missing")));
 }
 
-TEST_F(InterpreterFailureTest, PrepareWhoseStopScriptFailsSendsNoReply) {
+TEST_F(CommandFailureTest, PrepareWhoseStopScriptFailsSendsNoReply) {
   std::filesystem::create_directory(dir.file("id1/") + kStopScriptName);  // a folder in its way
   EXPECT_TRUE(Run("PREPARE").empty());
   EXPECT_EQ(errors.shown().size(), 1u);
-  EXPECT_EQ(Script(kRecordScriptName), ExpectedRecordScript());
+  EXPECT_EQ(Script(kRecordScriptName), RecordScript("0000"));
 }
 
-TEST_F(InterpreterFailureTest, KeyGoesOnAfterItsEditFailsToSave) {
+TEST_F(CommandFailureTest, KeyGoesOnAfterItsEditFailsToSave) {
   std::filesystem::create_directory(SettingsFile());  // rlwt.ini cannot be written
   EXPECT_EQ(Run("KEY=x"), std::vector<Bytes>{KeyMessage("x")});
   const Bytes unable = "Unable to write to " + SettingsFile() + ".";
   // Once from the edit's change handler, shown at once; once from the command itself.
   EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable}));
-  EXPECT_EQ(form->KeyName, "x");
+  EXPECT_EQ(controller->Settings().keyName, "x");
 }
 
-TEST_F(InterpreterFailureTest, ARefusedTimer) {
+TEST_F(CommandFailureTest, ARefusedTimer) {
   loop.RefuseTimers(true);
   EXPECT_TRUE(Run("START").empty());
   EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Not enough timers available."});
-  EXPECT_TRUE(form->Recording);
-  EXPECT_FALSE(form->heartbeatTimer.Enabled());
+  EXPECT_TRUE(controller->Recording());
+  EXPECT_FALSE(controller->HeartbeatRunning());
 }
 
 }  // namespace

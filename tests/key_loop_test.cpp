@@ -9,7 +9,6 @@
 
 #include <sstream>
 
-#include "scripts/zero_padded.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/controller_fixture.h"
 
@@ -26,10 +25,10 @@ class KeyLoopTest : public ControllerFixture {
     endpoint.consolePort = kStandInPort;
     StartUp();
     ::mkdir(dir.file("id1").c_str(), 0755);
-    form->ID1Path = dir.file("id1/");
-    form->KeyName = "space";
-    form->PathName = "demos/";
-    form->listenOnButton.Click();
+    controller->TestState().settings.id1Path = dir.file("id1/");
+    controller->TestState().settings.keyName = "space";
+    controller->TestState().settings.pathName = "demos/";
+    controller->listenOnButton.Click();
   }
 
   // Runs rlwt-console with these commands while Reelwright handles what arrives;
@@ -73,7 +72,7 @@ class KeyLoopTest : public ControllerFixture {
 
   // The commands a script sends to Reelwright: its "packet localhost:21000 " lines.
   std::vector<std::string> PacketCommands(const char* scriptName) {
-    std::istringstream script(ReadFile(form->ID1Path + scriptName));
+    std::istringstream script(ReadFile(controller->Settings().id1Path + scriptName));
     const std::string prefix = "packet localhost:21000 ";
     std::vector<std::string> commands;
     for (std::string line; std::getline(script, line);) {
@@ -91,23 +90,24 @@ TEST_F(KeyLoopTest, EachPressRecordsTheNextNumber) {
 
   for (int press = 1; press <= 2; ++press) {
     SCOPED_TRACE(press);
-    EXPECT_NE(ReadFile(form->ID1Path + kRecordScriptName)
+    EXPECT_NE(ReadFile(controller->Settings().id1Path + kRecordScriptName)
                   .find("record demos/duel" + ZeroPadded(press - 1, 4) + "\r\n"),
               std::string::npos);
     // The key starts recording: the record script's packets.
     ASSERT_EQ(PacketCommands(kRecordScriptName), (std::vector<std::string>{"INCREMENT", "START"}));
     EXPECT_EQ(RunStandIn(PacketCommands(kRecordScriptName)), "");
-    EXPECT_EQ(form->DemoCounter, press);
-    EXPECT_TRUE(form->Recording);
+    EXPECT_EQ(controller->DemoCounter(), press);
+    EXPECT_TRUE(controller->Recording());
     EXPECT_NE(RunStandIn({"STATUS"}).find("Recording"), std::string::npos);
 
     // The key again stops it: the stop script's packet.
     ASSERT_EQ(PacketCommands(kStopScriptName), std::vector<std::string>{"STOP"});
     RunStandIn(PacketCommands(kStopScriptName));
-    EXPECT_FALSE(form->Recording);
+    EXPECT_FALSE(controller->Recording());
     EXPECT_NE(RunStandIn({"STATUS"}).find("-- NOT RECORDING --"), std::string::npos);
   }
-  EXPECT_NE(ReadFile(form->ID1Path + kRecordScriptName).find("record demos/duel0002\r\n"),
+  EXPECT_NE(ReadFile(controller->Settings().id1Path + kRecordScriptName)
+                .find("record demos/duel0002\r\n"),
             std::string::npos);
   EXPECT_TRUE(errors.shown().empty());
 }

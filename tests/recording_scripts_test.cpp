@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "scripts/zero_padded.h"
+#include "scripts/recording_scripts.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
@@ -313,36 +313,37 @@ TEST(WriteScript, FailuresNameTheirCauseAndLeaveTheOldScript) {
   }
 }
 
-// The form writes from its values of the moment.
-class FormScripts : public test::ControllerFixture {};
+// The controller writes from its values of the moment.
+class ControllerScripts : public test::ControllerFixture {
+ protected:
+  void Prepare() {
+    controller->Dispatch([this] { controller->ExecuteCommand("PREPARE"); });
+  }
+};
 
-TEST_F(FormScripts, WriteFromTheFormsCurrentValues) {
-  MakeForm();
+TEST_F(ControllerScripts, WriteFromTheControllersCurrentValues) {
+  MakeController();
   const std::string id1 = dir.file("id1/");
   ASSERT_EQ(::mkdir(id1.c_str(), 0755), 0);
-  form->ID1Path = id1;
-  form->KeyName = "space";
-  form->PathName = "c:\\games\\quake\\fortress\\";
-  form->FileName = "demo";
-  form->DemoCounter = 7;
-  form->WriteRecordScript();
-  form->WriteStopScript();
+  controller->TestState().settings = {"space", "c:\\games\\quake\\fortress\\", "demo", id1};
+  controller->TestState().demoCounter = 7;
+  Prepare();
   EXPECT_EQ(ReadFile(id1 + "cm_record.cfg"), kExampleRecordScript);
   EXPECT_EQ(ReadFile(id1 + "cm_stop.cfg"), kExampleStopScript);
 
-  form->KeyName = "k";
-  form->DemoCounter = 8;
-  form->WriteRecordScript();
+  controller->TestState().settings.keyName = "k";
+  controller->TestState().demoCounter = 8;
+  Prepare();
   EXPECT_EQ(LinesOf(ReadFile(id1 + "cm_record.cfg"))[1], "bind k \"exec cm_stop.cfg\"");
   EXPECT_EQ(LinesOf(ReadFile(id1 + "cm_record.cfg"))[0],
             "record c:\\games\\quake\\fortress\\demo0008");
-  EXPECT_EQ(ReadFile(id1 + "cm_stop.cfg"), kExampleStopScript);
+  EXPECT_EQ(LinesOf(ReadFile(id1 + "cm_stop.cfg"))[1], "bind k \"exec cm_record.cfg\"");
 }
 
-TEST_F(FormScripts, AFailedWriteShowsItsMessage) {
-  MakeForm();
-  form->ID1Path = dir.file("missing/");
-  EXPECT_FALSE(form->Dispatch([this] { form->WriteRecordScript(); }));
+TEST_F(ControllerScripts, AFailedWriteShowsItsMessage) {
+  MakeController();
+  controller->TestState().settings.id1Path = dir.file("missing/");
+  Prepare();
   EXPECT_EQ(errors.messages(), std::vector<Bytes>{"Invalid filename."});
   EXPECT_FALSE(Exists(dir.file("missing")));
 }

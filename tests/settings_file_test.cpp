@@ -33,13 +33,15 @@ class Settings : public test::ControllerFixture {
 
 TEST_F(Settings, StartWithoutFileLeavesSettingsEmptyAndMakesNoFile) {
   StartUp();
-  EXPECT_EQ(form->SettingsFileName(), dir.file("rlwt.ini"));
-  EXPECT_EQ(form->KeyName + form->PathName + form->ID1Path, "");
+  EXPECT_EQ(controller->SettingsFileName(), dir.file("rlwt.ini"));
+  EXPECT_EQ(controller->Settings().keyName + controller->Settings().pathName +
+                controller->Settings().id1Path,
+            "");
   EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{ReadyMessage("", "")});
-  form->fileNameEdit.SetText("demo");
+  controller->fileNameEdit.SetText("demo");
   EXPECT_FALSE(Exists(SettingsFile()));
 
-  form->keyEdit.SetText("mouse1");
+  controller->keyEdit.SetText("mouse1");
   EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\r\nKeyName=mouse1\r\nPathName=\r\nID1Path=\r\n");
   EXPECT_EQ(ShownErrors(), "");
 }
@@ -59,9 +61,9 @@ TEST_P(SettingsAtStart, ReadsWithDefaultsAndWritesBackAtTheShow) {
   const StartCase& c = GetParam();
   WriteFile(SettingsFile(), c.fileBefore);
   StartUp();
-  EXPECT_EQ(form->KeyName, c.keyName);
-  EXPECT_EQ(form->PathName, c.pathName);
-  EXPECT_EQ(form->ID1Path, c.id1Path);
+  EXPECT_EQ(controller->Settings().keyName, c.keyName);
+  EXPECT_EQ(controller->Settings().pathName, c.pathName);
+  EXPECT_EQ(controller->Settings().id1Path, c.id1Path);
   EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{ReadyMessage(c.keyName, c.pathName)});
   EXPECT_EQ(ReadFile(SettingsFile()), c.fileAfterShow);
   EXPECT_EQ(ShownErrors(), "");
@@ -90,10 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Settings, FolderNamedLikeTheFileCountsAsNoFileAndCannotBeWritten) {
   ASSERT_EQ(::mkdir(SettingsFile().c_str(), 0755), 0);
   StartUp();
-  EXPECT_EQ(form->KeyName + form->PathName + form->ID1Path, "");
+  EXPECT_EQ(controller->Settings().keyName + controller->Settings().pathName +
+                controller->Settings().id1Path,
+            "");
   EXPECT_EQ(ShownErrors(), "");
-  form->keyEdit.SetText("mouse1");
-  EXPECT_EQ(form->KeyName, "mouse1");
+  controller->keyEdit.SetText("mouse1");
+  EXPECT_EQ(controller->Settings().keyName, "mouse1");
   EXPECT_EQ(ShownErrors(), UnableToWrite() + ".\n");
 }
 
@@ -103,8 +107,8 @@ TEST_F(Settings, ReadOnlyFileFailsEveryWriteAndSettingsKeepNewValues) {
   ASSERT_EQ(::chmod(SettingsFile().c_str(), 0444), 0);
   const std::string seen = test::RunWithoutPrivileges([this] {
     StartUp();  // each of the three edits filled at the show tries to save
-    form->keyEdit.SetText("mouse2");
-    return ShownErrors() + "KeyName=" + form->KeyName;
+    controller->keyEdit.SetText("mouse2");
+    return ShownErrors() + "KeyName=" + controller->Settings().keyName;
   });
   const std::string shown = UnableToWrite() + ".\n";
   EXPECT_EQ(seen, shown + shown + shown + shown + "KeyName=mouse2");
@@ -114,16 +118,14 @@ TEST_F(Settings, ReadOnlyFileFailsEveryWriteAndSettingsKeepNewValues) {
 TEST_F(Settings, NoFileInReadOnlyFolderRaisesUnableToWrite) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   const std::string seen = test::RunWithoutPrivileges([this] {
-    MakeForm();
-    form->PathName = "demos/";
     try {
-      form->SaveSettings();
+      rlwt::SettingsFile(SettingsFile()).Save({"", "demos/", "", ""});
       return std::string("saved");
     } catch (const SettingsWriteError& failure) {
-      return failure.what() + std::string(" | PathName=") + form->PathName;
+      return std::string(failure.what());
     }
   });
-  EXPECT_EQ(seen, UnableToWrite() + " | PathName=demos/");
+  EXPECT_EQ(seen, UnableToWrite());
   EXPECT_FALSE(Exists(SettingsFile()));
 }
 

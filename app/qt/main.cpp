@@ -1,4 +1,4 @@
-// The program's entry: the application object, the control window (FormCreate runs inside),
+// The program's entry: the application object, the control window (the controller inside),
 // the settings, the first show, the event loop, and the window's destruction.
 #include <QApplication>
 #include <QMessageBox>
@@ -42,11 +42,12 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   std::unique_ptr<rlwt::ControlWindow> window;
   try {
-    window = std::make_unique<rlwt::ControlWindow>(rlwt::ExecutableFileName);
+    window =
+        std::make_unique<rlwt::ControlWindow>(rlwt::ProgramFilesBeside(rlwt::ExecutableFileName()));
   } catch (const std::exception& failure) {
     return ReportStartupFailure(failure.what());
   }
-  window->Form().ReadSettings();
+  window->Logic().LoadSettings();
   window->show();
   QApplication::exec();
   window.reset();

@@ -1,4 +1,4 @@
-// The program's entry on Windows: the control window (FormCreate runs inside), the
+// The program's entry on Windows: the control window (the controller is made inside), the
 // settings, the first show, the message loop, and the window's destruction.
 #include <windows.h>
 
@@ -27,13 +27,14 @@ int main() {
   ::SetProcessDPIAware();
   std::unique_ptr<rlwt::ControlWindow> window;
   try {
-    window = std::make_unique<rlwt::ControlWindow>(rlwt::ExecutableFileName);
+    window =
+        std::make_unique<rlwt::ControlWindow>(rlwt::ProgramFilesBeside(rlwt::ExecutableFileName()));
   } catch (const std::exception& failure) {
     // A failure that start-up does not catch ends the program.
     ::MessageBoxA(nullptr, failure.what(), "Application Error", MB_OK | MB_ICONSTOP);
     return EXIT_FAILURE;
   }
-  window->Form().ReadSettings();
+  window->Logic().LoadSettings();
   window->ShowAtStart(StartShowCommand());
   const HWND dialog = window->Handle();
   rlwt::RunMessageLoop(dialog);

@@ -24,8 +24,8 @@ void PrintLine(const std::string& line) {
 // The player's clicks, read line by line from standard input.
 class Hands {
  public:
-  explicit Hands(rlwt::Controller& form)
-      : form_(form), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+  explicit Hands(rlwt::Controller& controller)
+      : controller_(controller), notifier_(STDIN_FILENO, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { Read(); });
   }
 
@@ -41,13 +41,13 @@ class Hands {
     for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
       const std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
-      if (line == "ON") form_.listenOnButton.Click();
-      if (line == "OFF") form_.listenOffButton.Click();
+      if (line == "ON") controller_.listenOnButton.Click();
+      if (line == "OFF") controller_.listenOffButton.Click();
       PrintLine("done " + line);
     }
   }
 
-  rlwt::Controller& form_;
+  rlwt::Controller& controller_;
   QSocketNotifier notifier_;
   std::string pending_;
 };
@@ -58,11 +58,11 @@ int main(int argc, char* argv[]) {
   ::dup2(STDOUT_FILENO, STDERR_FILENO);
   rlwt::QtErrorBox::WriteToStandardError(true);
   QApplication application(argc, argv);
-  rlwt::ControlWindow window(rlwt::ExecutableFileName);
-  window.Form().ReadSettings();
+  rlwt::ControlWindow window(rlwt::ProgramFilesBeside(rlwt::ExecutableFileName()));
+  window.Logic().LoadSettings();
   window.show();
-  window.Form().listenOnButton.Click();
-  Hands hands(window.Form());
+  window.Logic().listenOnButton.Click();
+  Hands hands(window.Logic());
   PrintLine("ready");
   return QApplication::exec();
 }

@@ -101,8 +101,7 @@ TEST_F(ControlWindowTest, FocusStartsAtTheKeyAndTabRunsInTabOrder) {
 struct TypingCase {
   const char* edit;
   TextField Controller::*component;
-  void (Controller::*handler)();
-  Bytes Controller::*setting;
+  Bytes RecordingSettings::*setting;
   const char* iniKey;  // nothing: the setting is never saved
   QString typed;
   Texts eachChange;  // typing gives UTF-8
@@ -122,16 +121,17 @@ class Typing : public ControlWindowTest, public ::testing::WithParamInterface<Ty
 
 TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
   const TypingCase& c = GetParam();
-  Controller& form = Form();
-  TextField& component = form.*c.component;
+  Controller& controller = Logic();
+  TextField& component = controller.*c.component;
   Texts seen;
+  const std::function<void()> handler = component.ChangeHandler();
   component.SetOnChange([&] {
     seen.push_back(component.Text());
-    form.Dispatch([&] { (form.*c.handler)(); });
+    handler();
   });
   Type(Child<QLineEdit>(c.edit), c.typed);
   EXPECT_EQ(seen, c.eachChange);
-  EXPECT_EQ(form.*c.setting, c.eachChange.back());
+  EXPECT_EQ(controller.Settings().*c.setting, c.eachChange.back());
   if (c.iniKey) {
     EXPECT_EQ(ReadProfileString(SettingsFile(), "Settings", c.iniKey, "<missing>"),
               c.eachChange.back());
@@ -144,29 +144,25 @@ TEST_P(Typing, EachKeystrokeRunsTheChangeHandlerOnce) {
 INSTANTIATE_TEST_SUITE_P(Edits, Typing,
                          ::testing::Values(TypingCase{"keyEdit",
                                                       &Controller::keyEdit,
-                                                      &Controller::OnKeyEdited,
-                                                      &Controller::KeyName,
+                                                      &RecordingSettings::keyName,
                                                       "KeyName",
                                                       QString::fromUtf8("m\xC3\xA9"),
                                                       {"m", "m\xC3\xA9"}},
                                            TypingCase{"demoPathEdit",
                                                       &Controller::demoPathEdit,
-                                                      &Controller::OnDemoPathEdited,
-                                                      &Controller::PathName,
+                                                      &RecordingSettings::pathName,
                                                       "PathName",
                                                       "abc",
                                                       {"a", "ab", "abc"}},
                                            TypingCase{"fileNameEdit",
                                                       &Controller::fileNameEdit,
-                                                      &Controller::OnFileNameEdited,
-                                                      &Controller::FileName,
+                                                      &RecordingSettings::fileName,
                                                       nullptr,
                                                       "abc",
                                                       {"a", "ab", "abc"}},
                                            TypingCase{"id1PathEdit",
                                                       &Controller::id1PathEdit,
-                                                      &Controller::OnId1PathEdited,
-                                                      &Controller::ID1Path,
+                                                      &RecordingSettings::id1Path,
                                                       "ID1Path",
                                                       "id/",
                                                       {"i", "id", "id/"}}),
@@ -179,9 +175,9 @@ TEST_F(ControlWindowTest, BytesSetByTheProgramComeBackUnchanged) {
   for (int byte = 1; byte <= 255; ++byte) everyByte += static_cast<char>(byte);
   for (const Bytes& bytes :
        {Bytes("d\xE9mos/"), Bytes(255, '\xFF'), Bytes("caf\xC3\xA9/"), everyByte}) {
-    Form().demoPathEdit.SetText(bytes);
-    EXPECT_EQ(Form().demoPathEdit.Text(), bytes);
-    EXPECT_EQ(Form().PathName, bytes);
+    Logic().demoPathEdit.SetText(bytes);
+    EXPECT_EQ(Logic().demoPathEdit.Text(), bytes);
+    EXPECT_EQ(Logic().Settings().pathName, bytes);
     EXPECT_EQ(Child<QLineEdit>("demoPathEdit").text(), DisplayText(bytes));
   }
 }
@@ -204,7 +200,7 @@ TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
                {"listenOnButton", true}};
   for (const auto& step : steps) {
     Click(step.click);
-    EXPECT_EQ(Form().ControlSocket().IsOpen(), step.open) << step.click;
+    EXPECT_EQ(Logic().Endpoint().IsOpen(), step.open) << step.click;
     EXPECT_EQ(Child<QPushButton>("listenOnButton").isEnabled(), !step.open) << step.click;
     EXPECT_EQ(Child<QPushButton>("listenOffButton").isEnabled(), step.open) << step.click;
   }
@@ -214,14 +210,14 @@ TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
 TEST_F(ControlWindowTest, ACommandReachesTheFormAndItsEditThroughTheEventLoop) {
   Click("listenOnButton");
   test::SendCommand("KEY=mouse3");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Form().KeyName == "mouse3"; }, kPatienceMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Logic().Settings().keyName == "mouse3"; }, kPatienceMs));
   EXPECT_EQ(console.DrainTexts(), Texts{KeyMessage("mouse3")});
   EXPECT_EQ(Child<QLineEdit>("keyEdit").text(), "mouse3");
 }
 
 TEST_F(ControlWindowTest, OnWhileAnotherSocketHoldsThePortShowsTheErrorAndStaysOn) {
   UdpSocket holder;
-  holder.Bind(Form().Environment().endpoint.listenPort);
+  holder.Bind(EndpointConfig{}.listenPort);
   Click("listenOnButton");
   EXPECT_EQ(boxes.Texts(), Texts{ErrorBoxText(SocketErrorMessage(EADDRINUSE, "Binding Socket"))});
   EXPECT_EQ(boxes.Seen().front().title, "reelwright");

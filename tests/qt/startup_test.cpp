@@ -56,7 +56,7 @@ TEST_F(StartUp, WithSettingsFileTheEditsShowItAndItIsWrittenBack) {
 
 TEST_F(StartUp, MinimisedTheFirstShowWaitsUntilTheWindowIsRestored) {
   MakeWindow();
-  Form().ReadSettings();
+  Logic().LoadSettings();
   window->showMinimized();
   QCoreApplication::processEvents();
   EXPECT_TRUE(console.DrainTexts().empty());

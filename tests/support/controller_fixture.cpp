@@ -2,19 +2,19 @@
 
 namespace rlwt::test {
 
-void ControllerFixture::MakeForm(TimeLocale locale) {
-  form = std::make_unique<Controller>(ControllerEnvironment{
-      loop, loop, clipboard, errors, locale, [this] { return ExeFileName(); }, endpoint});
+void ControllerFixture::MakeController(TimeLocale locale) {
+  controller = std::make_unique<Controller>(ControllerEnvironment{
+      loop, loop, clipboard, errors, locale, ProgramFilesBeside(ExeFileName()), endpoint});
 }
 
 void ControllerFixture::StartUp(TimeLocale locale) {
-  MakeForm(locale);
-  form->ReadSettings();
-  form->Show();
+  MakeController(locale);
+  controller->LoadSettings();
+  controller->Show();
 }
 
 void ControllerFixture::Receive(const std::string& commandText) {
-  SendCommand(commandText, form->Environment().endpoint.listenPort);
+  SendCommand(commandText, endpoint.listenPort);
   loop.PumpSockets();
 }
 

@@ -6,19 +6,19 @@
 
 #include <memory>
 
-#include "tests/support/virtual_loop.h"
+#include "core/controller.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
-#include "core/controller.h"
+#include "tests/support/virtual_loop.h"
 
 namespace rlwt::test {
 
 class ControllerFixture : public ::testing::Test {
  protected:
-  // The form is made by MakeForm, so a test can prepare files before start-up.
-  void MakeForm(TimeLocale locale = {});
-  // Start-up as the program runs it: the form, the settings read, the first show.
+  // The controller is made by MakeController, so a test can prepare files before start-up.
+  void MakeController(TimeLocale locale = {});
+  // Start-up as the program runs it: the controller, the settings read, the first show.
   void StartUp(TimeLocale locale = {});
   // A datagram through the real socket, then the read notification.
   void Receive(const std::string& commandText);
@@ -32,7 +32,7 @@ class ControllerFixture : public ::testing::Test {
   FakeClipboard clipboard;
   RecordingErrorBox errors;
   ConsoleListener console;
-  std::unique_ptr<Controller> form;
+  std::unique_ptr<Controller> controller;
 };
 
 }  // namespace rlwt::test

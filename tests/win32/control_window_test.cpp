@@ -1,4 +1,6 @@
 // The control window on Win32, real and hidden, on the X display that Wine draws on.
+#include "ui/win32/control_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "control/messages.h"
 #include "tests/support/console_listener.h"
 #include "tests/support/temp_dir.h"
-#include "ui/win32/control_window.h"
 #include "ui/window_layout.h"
 
 namespace rlwt {
@@ -25,7 +26,7 @@ class ControlWindowTest : public ::testing::Test {
     return controls;
   }
   HWND Edit(std::size_t index) const {
-    return Controls()[std::size(layout::kButtons) + std::size(layout::kLabels) + index];
+    return Controls()[7 + index];  // after three buttons and four labels
   }
   HWND Button(std::size_t index) const { return Controls()[index]; }
   static Bytes Text(HWND control) {
@@ -36,7 +37,7 @@ class ControlWindowTest : public ::testing::Test {
 
   test::TempDir dir;
   test::ConsoleListener console;
-  ControlWindow window{[this] { return dir.file("reelwright.exe"); }};
+  ControlWindow window{ProgramFilesBeside(dir.file("reelwright.exe"))};
 };
 
 void ExpectPlace(HWND control, const layout::Rect& designed, const char* name) {
@@ -63,14 +64,20 @@ TEST_F(ControlWindowTest, HasTheDesignedWindowAndControlsAtNinetySixDpi) {
   EXPECT_FALSE(::IsWindowVisible(handle));  // until the message loop shows it
 
   const std::vector<HWND> controls = Controls();
-  ASSERT_EQ(controls.size(),
-            std::size(layout::kButtons) + std::size(layout::kLabels) + std::size(layout::kEdits));
-  for (std::size_t i = 0; i < std::size(layout::kButtons); ++i) {
-    EXPECT_EQ(Text(Button(i)), layout::kButtons[i].text);
-    ExpectPlace(Button(i), layout::kButtons[i].rect, layout::kButtons[i].name);
+  ASSERT_EQ(controls.size(), 11u);
+  const struct {
+    const char* text;
+    layout::Rect place;
+  } buttons[] = {{"ON", {2, 4, 39, 17}}, {"OFF", {42, 4, 39, 17}}, {"CLIP", {82, 4, 39, 17}}};
+  for (std::size_t i = 0; i < std::size(buttons); ++i) {
+    EXPECT_EQ(Text(Button(i)), buttons[i].text);
+    ExpectPlace(Button(i), buttons[i].place, buttons[i].text);
   }
-  for (std::size_t i = 0; i < std::size(layout::kEdits); ++i) {
-    ExpectPlace(Edit(i), layout::kEdits[i].rect, layout::kEdits[i].name);
+  // In tab order: key, demo folder, file name, id1 folder.
+  const layout::Rect edits[] = {
+      {52, 24, 57, 21}, {52, 48, 173, 21}, {52, 96, 121, 21}, {52, 72, 173, 21}};
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    ExpectPlace(Edit(i), edits[i], ("edit " + std::to_string(i)).c_str());
   }
   LOGFONTA font{};
   ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(controls[0], WM_GETFONT, 0, 0)), sizeof font,
@@ -91,25 +98,25 @@ TEST_F(ControlWindowTest, TabRunsThroughTheEditsFileNameBeforeId1Path) {
 }
 
 TEST_F(ControlWindowTest, EditsHoldTheProgramsBytesAndPassOnTheUsersTyping) {
-  Controller& form = window.Form();
-  form.fileNameEdit.SetText("d\xE9mo\x80");
+  Controller& controller = window.Logic();
+  controller.fileNameEdit.SetText("d\xE9mo\x80");
   EXPECT_EQ(Text(Edit(2)), "d\xE9mo\x80");
-  EXPECT_EQ(form.FileName, "d\xE9mo\x80");
+  EXPECT_EQ(controller.Settings().fileName, "d\xE9mo\x80");
 
   ::SendMessageA(Edit(0), WM_CHAR, 'q', 0);
-  EXPECT_EQ(form.KeyName, "q");
+  EXPECT_EQ(controller.Settings().keyName, "q");
   EXPECT_EQ(test::ReadFile(dir.file("rlwt.ini")),
             "[Settings]\r\nKeyName=q\r\nPathName=\r\nID1Path=\r\n");
 }
 
 TEST_F(ControlWindowTest, OnAndOffSwitchTheListenerAndTheButtons) {
-  Controller& form = window.Form();
+  Controller& controller = window.Logic();
   ::SendMessageA(Button(0), BM_CLICK, 0, 0);
-  EXPECT_TRUE(form.ControlSocket().IsOpen());
+  EXPECT_TRUE(controller.Endpoint().IsOpen());
   EXPECT_FALSE(::IsWindowEnabled(Button(0)));
   EXPECT_TRUE(::IsWindowEnabled(Button(1)));
   ::SendMessageA(Button(1), BM_CLICK, 0, 0);
-  EXPECT_FALSE(form.ControlSocket().IsOpen());
+  EXPECT_FALSE(controller.Endpoint().IsOpen());
   EXPECT_TRUE(::IsWindowEnabled(Button(0)));
   EXPECT_FALSE(::IsWindowEnabled(Button(1)));
 }

@@ -73,8 +73,8 @@ TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannot
   test::WriteFile(SettingsFile(), "[Settings]\r\nKeyName=k\r\n");
   MakeReadOnly(SettingsFile());
   StartUp();
-  EXPECT_EQ(form->SettingsFileName(), dir.path() + "rlwt.ini");
-  EXPECT_EQ(form->KeyName, "k");
+  EXPECT_EQ(controller->SettingsFileName(), dir.path() + "rlwt.ini");
+  EXPECT_EQ(controller->Settings().keyName, "k");
   // Each of the three edits filled at the first show tries to save.
   const Bytes unable = "Unable to write to " + dir.path() + "rlwt.ini.";
   EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable, unable}));

@@ -99,7 +99,7 @@ bool IsMinimisedStart(int showCommand) {
 
 }  // namespace
 
-ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, EndpointConfig endpoint) {
+ControlWindow::ControlWindow(ProgramFiles files, EndpointConfig endpoint) {
   const int dpi = ScreenDpi();
   font_ = WindowFont(dpi);
   const double scale = LayoutScale(dpi, TextSize(font_, "0").cy);
@@ -118,14 +118,14 @@ ControlWindow::ControlWindow(std::function<Bytes()> executableFileName, Endpoint
   errorBox_.SetOwner(window_);
   clipboard_.SetOwner(window_);
 
-  form_ = std::make_unique<Controller>(
+  controller_ = std::make_unique<Controller>(
       ControllerEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
-                      std::move(executableFileName), std::move(endpoint)});
+                            std::move(files), std::move(endpoint)});
   CreateControls(scale);
 }
 
 ControlWindow::~ControlWindow() {
-  form_.reset();
+  controller_.reset();
   if (window_) ::DestroyWindow(window_);
   ::DeleteObject(font_);
 }
@@ -151,7 +151,7 @@ void ControlWindow::CreateControls(double scale) {
                                Scaled(r.width, scale), Scaled(r.height, scale));
     originalButtonProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ToolButtonProc)));
-    Button& component = (*form_).*place.component;
+    Button& component = (*controller_).*place.component;
     buttons_[id++] = &component;
     buttonViews_.push_back(std::make_unique<ButtonControlView>(button));
     component.AttachView(buttonViews_.back().get());
@@ -167,7 +167,7 @@ void ControlWindow::CreateControls(double scale) {
     const HWND edit = create(WS_EX_CLIENTEDGE, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, r.left,
                              r.top, Scaled(r.width, scale), Scaled(r.height, scale));
     ::SendMessageA(edit, EM_SETLIMITTEXT, 0, 0);  // no length limit of its own
-    TextField& component = (*form_).*place.component;
+    TextField& component = (*controller_).*place.component;
     EditBinding& binding = edits_[id++];
     binding.component = &component;
     binding.view = std::make_unique<EditControlView>(edit);
@@ -188,14 +188,14 @@ LRESULT CALLBACK ControlWindow::WindowProc(HWND window, UINT message, WPARAM wPa
 }
 
 LRESULT ControlWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!form_) return ::DefWindowProcA(window_, message, wParam, lParam);
+  if (!controller_) return ::DefWindowProcA(window_, message, wParam, lParam);
   switch (message) {
     case WM_COMMAND:
       HandleCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_CLOSE:
       // When ShutdownMessage cannot be sent the window stays open; a later close tries again.
-      if (form_->Close()) ::DestroyWindow(window_);
+      if (controller_->Close()) ::DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       window_ = nullptr;
@@ -203,14 +203,14 @@ LRESULT ControlWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SYSCOMMAND:
       // A program started minimised is shown for the first time when it is restored.
-      if ((wParam & 0xFFF0) == SC_RESTORE && !form_->Shown()) {
+      if ((wParam & 0xFFF0) == SC_RESTORE && !controller_->Shown()) {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         ::GetWindowPlacement(window_, &placement);
         // Minimised, the window's own rectangle is the icon's: centre the restored one.
         placement.rcNormalPosition = CentredOnScreen(placement.rcNormalPosition);
         ::SetWindowPlacement(window_, &placement);
-        form_->Show();
+        controller_->Show();
       }
       break;
     case WM_ACTIVATE:
@@ -255,7 +255,7 @@ void ControlWindow::ShowFirstTime() {
   const RECT place = CentredOnScreen(outer);
   ::SetWindowPos(window_, nullptr, place.left, place.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  form_->Show();
+  controller_->Show();
 }
 
 void ControlWindow::ShowAtStart(int showCommand) {

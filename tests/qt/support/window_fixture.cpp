@@ -5,12 +5,12 @@
 namespace rlwt::test {
 
 void WindowFixture::MakeWindow() {
-  window = std::make_unique<ControlWindow>([this] { return dir.file("reelwright"); });
+  window = std::make_unique<ControlWindow>(ProgramFilesBeside(dir.file("reelwright")));
 }
 
 void WindowFixture::StartUp() {
   MakeWindow();
-  Form().ReadSettings();
+  Logic().LoadSettings();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 }

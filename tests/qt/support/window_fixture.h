@@ -31,7 +31,7 @@ class WindowFixture : public ::testing::Test {
     if (!widget) throw std::runtime_error(std::string("the window has no widget ") + name);
     return *widget;
   }
-  Controller& Form() const { return window->Form(); }
+  Controller& Logic() const { return window->Logic(); }
   std::string SettingsFile() const { return dir.file("rlwt.ini"); }
   // The box text for a failed write of the settings file.
   std::string UnableToWrite() const { return "Unable to write to " + SettingsFile() + "."; }
