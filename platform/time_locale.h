@@ -1,7 +1,22 @@
 #pragma once
-#include "control/time_text.h"
+// The user's time settings: from the system, or from the time format that describes them.
+#include <cstdint>
+
+#include "platform/ports.h"
 
 namespace rlwt {
+
+// The user's locale settings for times.
+struct TimeLocale {
+  Bytes separator = ":";
+  Bytes amDesignator = "AM";
+  Bytes pmDesignator = "PM";
+  bool twelveHour = false;       // long time format runs the hour 1 to 12 with a designator
+  bool hourLeadingZero = true;   // "07" rather than "7"
+  bool designatorFirst = false;  // "PM 7:00:00" rather than "7:00:00 PM"
+};
+
+inline constexpr std::int32_t kMsPerDay = 86'400'000;
 
 // The user's locale settings for times: on POSIX those of the LC_TIME locale that the
 // environment names, on Windows the user's regional settings; ":" and "AM"/"PM" where the

@@ -3,7 +3,7 @@
 // "h:mm:ss tt", "HH:mm:ss" or "tt hh'h'mm", with h/H the hour (12/24-hour clock, doubled
 // for a leading zero), m the minutes, s the seconds, t the AM/PM designator, and literal
 // text in single quotes.
-#include "control/time_text.h"
+#include "platform/time_locale.h"
 
 namespace rlwt {
 
