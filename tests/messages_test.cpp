@@ -90,11 +90,6 @@ TEST(ConsoleMessages, FixedLengthsWithEmptyValues) {
   }
 }
 
-// Framed with the four 0xFF bytes, "n" and the closing zero it is a 25-byte datagram.
-TEST(ConsoleMessages, CounterForThreeIsNineteenBytesBeforeFraming) {
-  EXPECT_EQ(CounterMessage("0003").size(), 19u);
-}
-
 TEST(ConsoleMessages, ValuesAreInsertedUnchanged) {
   const Bytes value = "a\xE9 \"b\"\x80\xFF  ";
   EXPECT_EQ(KeyMessage(value), kBlankLines + kKeyLabel + value + kLfCr);

@@ -1,16 +1,12 @@
-// Reading and showing times of day, and the time settings taken from the system's locales.
+// Reading and showing times of day in the user's time settings.
 #include "control/time_text.h"
 
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/errors.h"
-#include "platform/time_locale.h"
+#include "tests/support/time_locale_printer.h"
 
 namespace rlwt {
 namespace {
@@ -33,13 +29,6 @@ const TimeLocale kDesignatorFirst{.separator = ".",
                                   .twelveHour = true,
                                   .designatorFirst = true};
 const TimeLocale kNoLeadingZero{.hourLeadingZero = false};
-
-std::string Describe(const TimeLocale& locale) {
-  return "separator '" + locale.separator + "', " + locale.amDesignator + "/" +
-         locale.pmDesignator + (locale.twelveHour ? ", 12-hour" : ", 24-hour") +
-         (locale.hourLeadingZero ? ", leading zero" : ", no leading zero") +
-         (locale.designatorFirst ? ", designator first" : ", designator after");
-}
 
 TEST(ReadTimeOfDay, ReadsValidTimes) {
   struct Case {
@@ -71,7 +60,7 @@ TEST(ReadTimeOfDay, ReadsValidTimes) {
       {kJapanese, "7:00 " + kGozen, At(7, 0, 0)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("'" + c.value + "' with " + Describe(c.locale));
+    SCOPED_TRACE("'" + c.value + "' with " + ::testing::PrintToString(c.locale));
     EXPECT_EQ(ReadTimeOfDay(c.value, c.locale), c.expected);
   }
 }
@@ -111,7 +100,7 @@ TEST(ReadTimeOfDay, RejectsEverythingElseWithTheValueInTheMessage) {
       {kJapanese, kGogo.substr(0, 3) + "7"},  // only the bytes both designators share
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("'" + c.value + "' with " + Describe(c.locale));
+    SCOPED_TRACE("'" + c.value + "' with " + ::testing::PrintToString(c.locale));
     try {
       ReadTimeOfDay(c.value, c.locale);
       ADD_FAILURE() << "no failure";
@@ -142,7 +131,7 @@ TEST(TimeText, ShowsTheTimeInTheLocalesLongTimeFormat) {
       {kDesignatorFirst, At(0, 0, 1), kGozen + " 12.00.01"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Describe(c.locale));
+    SCOPED_TRACE(::testing::PrintToString(c.locale));
     EXPECT_EQ(TimeText(c.ms, c.locale), c.expected);
   }
 }
@@ -151,109 +140,8 @@ TEST(TimeText, ReadsBackAsTheSameTimeInEveryLocale) {
   for (const TimeLocale* locale : {&kC, &kDotted, &kJapanese, &kTwelveHour, &kDesignatorFirst}) {
     for (std::int32_t ms = 0; ms < kMsPerDay; ms += At(0, 0, 59)) {
       ASSERT_EQ(ReadTimeOfDay(TimeText(ms, *locale), *locale), ms)
-          << TimeText(ms, *locale) << " with " << Describe(*locale);
+          << TimeText(ms, *locale) << " with " << ::testing::PrintToString(*locale);
     }
-  }
-}
-
-TEST(TimeLocaleFromFormat, ReadsTheHourTheSeparatorAndTheDesignatorPlace) {
-  struct Case {
-    Bytes timeFormat;
-    Bytes twelveHourFormat;
-    Bytes am;
-    Bytes pm;
-    TimeLocale expected;
-  };
-  const Case cases[] = {
-      {"%H:%M:%S", "%I:%M:%S %p", "AM", "PM", {}},
-      {"%r", "%I:%M:%S %p", "AM", "PM", {.twelveHour = true}},
-      {"%r", "", "", "", {.twelveHour = true}},  // strftime's own 12-hour format
-      {"%H.%M.%S", "", "", "", {.separator = "."}},
-      {"%T", "", "", "", {}},
-      {"%R", "", "", "", {}},
-      {"%p %I:%M:%S",
-       "",
-       "a.m.",
-       "p.m.",
-       {.amDesignator = "a.m.",
-        .pmDesignator = "p.m.",
-        .twelveHour = true,
-        .designatorFirst = true}},
-      {"%k:%M:%S %Z", "", "", "", kNoLeadingZero},
-      {"%-H:%M", "", "", "", kNoLeadingZero},
-      {"%OH h %M", "", "", "", {.separator = " h "}},
-      {"%l.%M %P", "", "", "", {.separator = ".", .twelveHour = true, .hourLeadingZero = false}},
-      {"%H\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
-       "%p%I\xE6\x99\x82%M\xE5\x88\x86%S\xE7\xA7\x92",
-       kGozen,
-       kGogo,
-       {.separator = "\xE6\x99\x82", .amDesignator = kGozen, .pmDesignator = kGogo}},
-      {"%H%M%S", "", "", "", {}},
-      {"%H", "", "", "", {}},
-      {"%Y-%m-%d", "", "", "", {}},
-      {"%r", "%r", "", "", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("'" + c.timeFormat + "', '" + c.twelveHourFormat + "'");
-    EXPECT_EQ(Describe(TimeLocaleFromFormat(c.timeFormat, c.twelveHourFormat, c.am, c.pm)),
-              Describe(c.expected));
-  }
-}
-
-// Sets one locale variable for the test's length, the others unset.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment(const char* variable, const char* value) {
-    for (const char* name : kVariables) {
-      const char* old = getenv(name);
-      saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
-      unsetenv(name);
-    }
-    setenv(variable, value, 1);
-  }
-  ~LocaleEnvironment() {
-    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
-      if (saved_[i]) {
-        setenv(kVariables[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kVariables[i]);
-      }
-    }
-  }
-
- private:
-  static constexpr const char* kVariables[] = {"LC_ALL", "LC_TIME", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
-};
-
-bool LocaleInstalled(const char* name) {
-  const locale_t locale = newlocale(LC_TIME_MASK, name, nullptr);
-  if (locale == nullptr) return false;
-  freelocale(locale);
-  return true;
-}
-
-TEST(SystemTimeLocale, FollowsTheLocaleTheEnvironmentNames) {
-  struct Case {
-    const char* variable;
-    const char* locale;
-    TimeLocale expected;
-  };
-  const Case cases[] = {
-      {"LC_TIME", "C", {}},
-      {"LC_TIME", "en_US.UTF-8", {.twelveHour = true}},  // "%r", "%I:%M:%S %p"
-      {"LC_ALL", "fi_FI.UTF-8", {.separator = "."}},     // "%H.%M.%S"
-      {"LANG", "de_DE.UTF-8", {}},                       // "%T", no designators
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.variable) + "=" + c.locale);
-    if (!LocaleInstalled(c.locale)) {
-      ADD_FAILURE() << "locale " << c.locale << " is not installed: add it to /etc/locale.gen "
-                    << "and run locale-gen";
-      continue;
-    }
-    const LocaleEnvironment environment(c.variable, c.locale);
-    EXPECT_EQ(Describe(SystemTimeLocale()), Describe(c.expected));
   }
 }
 

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include "platform/time_locale.h"
-#include "platform/win32/long_time_format.h"
 
 namespace rlwt {
 

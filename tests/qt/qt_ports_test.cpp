@@ -12,15 +12,16 @@
 #include <QWidget>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/controls.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_error_box.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_text.h"
 #include "tests/qt/support/message_boxes.h"
 #include "tests/support/console_listener.h"
-#include "core/controls.h"
 
 namespace rlwt {
 namespace {
@@ -31,15 +32,16 @@ constexpr int kPatienceMs = 10'000;
 
 TEST(QtTimer, EnablingAnEnabledTimerKeepsItsPeriod) {
   QtEventLoop loop;
-  std::vector<std::string> events;
-  PeriodicTimer timer(loop, 300ms, [&] { events.push_back("tick"); });
+  int ticks = 0;
+  PeriodicTimer timer(loop, 100ms, [&] { ++ticks; });
   timer.SetEnabled(true);
-  QTest::qWait(150);
+  // Without serving the loop: the period surely ends (a coarse QTimer is due within 5% of it),
+  // and its tick waits to be delivered.
+  std::this_thread::sleep_for(200ms);
   timer.SetEnabled(true);
-  // Due just before a restarted period would end, well after the running one ends.
-  QTimer::singleShot(280ms, Qt::PreciseTimer, [&] { events.push_back("restarted period"); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() >= 2; }, kPatienceMs));
-  EXPECT_EQ(events.front(), "tick");
+  // An overdue tick comes in the next pass of the loop; a restarted period would still run.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, 1);
 }
 
 TEST(QtTimer, TicksRepeatWhileEnabledAndStopWhenDisabled) {

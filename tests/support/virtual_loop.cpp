@@ -1,7 +1,7 @@
 #include "tests/support/virtual_loop.h"
 
-#include "control/time_text.h"
 #include "platform/errors.h"
+#include "platform/time_locale.h"
 #include "platform/udp_socket.h"
 
 namespace rlwt {
