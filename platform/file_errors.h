@@ -1,6 +1,7 @@
 #pragma once
 // How a file that cannot be written is reported: by the operating system's own error
-// numbers, in the words the player knows from the game's platform.
+// numbers, in the words of the classic Windows file errors ("File access denied",
+// "Invalid filename"), the same in both editions.
 #include "platform/ports.h"
 
 namespace rlwt {

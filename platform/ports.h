@@ -1,6 +1,7 @@
 #pragma once
-// The small interfaces through which the logic reaches the outside world.
-// Each has a Qt backend (platform/qt) and a deterministic one (platform/virtual_loop).
+// The small interfaces through which the logic reaches the toolkit and the system. Each has
+// a Qt backend (platform/qt), a Win32 one (platform/win32), and a deterministic one for the
+// tests (tests/support/virtual_loop.h and tests/support/fakes.h).
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -14,7 +14,8 @@ namespace {
 
 // The game reads its scripts as DOS text.
 constexpr char kScriptLineEnd[] = "\r\n";
-// The longest script name the game's platform can open.
+// The longest file name that Windows opens (MAX_PATH less its terminating zero): no
+// edition writes a script that the Windows game could not open.
 constexpr std::size_t kMaxScriptNameLength = 259;
 
 Bytes ScriptOf(std::initializer_list<Bytes> lines) {

@@ -7,7 +7,7 @@ namespace rlwt {
 
 // Every errno not listed shows as "I/O error <errno>", a full disk (ENOSPC) as
 // "I/O error 28" and a name over the length limit (ENAMETOOLONG) as "I/O error 36". The
-// player reads the words the game's platform uses: a missing folder is its
+// words are the Windows edition's, so both editions say the same: a missing folder is
 // "Invalid filename", and a folder in the file's place is refused like a locked file.
 // "File not found" has no cause here, since a file that is not there yet is created.
 namespace {

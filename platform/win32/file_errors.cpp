@@ -13,7 +13,8 @@ struct ErrorMessage {
   const char* message;
 };
 // Every other code, a full disk (112) among them, shows as "I/O error <code>". 100, 101
-// and 106 are the run-time library's own numbers for its file errors.
+// and 106 are not Windows codes but the classic file I/O run-time error numbers (read past
+// the end, disk full, bad number), which keep their usual words.
 constexpr ErrorMessage kFileErrorMessages[] = {
     {ERROR_FILE_NOT_FOUND, "File not found"},
     {ERROR_PATH_NOT_FOUND, "Invalid filename"},
