@@ -8,6 +8,8 @@
 #include <climits>
 #include <system_error>
 
+#include "platform/file_system.h"
+
 namespace rlwt {
 
 namespace {
@@ -53,9 +55,6 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// The folder part with its trailing "/", or "" for a bare name.
-Bytes FolderOf(const Bytes& fileName) { return fileName.substr(0, fileName.rfind('/') + 1); }
-
 // A symbolic link is followed, so the file it names is replaced and the link stays; a link
 // to a file not yet there leads to where that file will be created.
 Bytes ResolvedTarget(Bytes fileName) {
@@ -68,7 +67,7 @@ Bytes ResolvedTarget(Bytes fileName) {
     if (length <= 0) break;
     target.resize(static_cast<std::size_t>(length));
     // A relative link is read from the folder that holds it.
-    fileName = target.front() == '/' ? target : FolderOf(fileName) + target;
+    fileName = target.front() == '/' ? target : DirectoryOf(fileName) + target;
   }
   return fileName;
 }
@@ -95,7 +94,7 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
   if (exists && S_ISDIR(old.st_mode)) ThrowErrno(EISDIR);
 
   // A name of its own length, so that a file name close to the length limit still fits.
-  Bytes temporary = FolderOf(fileName) + ".rlwt-XXXXXX";
+  Bytes temporary = DirectoryOf(fileName) + ".rlwt-XXXXXX";
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;

@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_system.h"
+
 namespace rlwt {
 
 namespace {
@@ -53,11 +55,6 @@ void WriteAll(HANDLE file, const Bytes& content) {
   }
 }
 
-// The folder part with its trailing separator, or "" for a bare name.
-Bytes FolderOf(const Bytes& fileName) {
-  return fileName.substr(0, fileName.find_last_of("\\/:") + 1);
-}
-
 // A new file beside the target, under a name of its own length, so that a file name close
 // to the length limit still fits.
 HANDLE CreateTemporary(const Bytes& folder, Bytes& temporary) {
@@ -88,7 +85,7 @@ void ReplaceFileContents(const Bytes& fileName, const Bytes& content) {
   }
 
   Bytes temporary;
-  FileHandle file(CreateTemporary(FolderOf(fileName), temporary));
+  FileHandle file(CreateTemporary(DirectoryOf(fileName), temporary));
   if (file.get() == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (exists && error == ERROR_ACCESS_DENIED) {
