@@ -55,6 +55,17 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The old file's permissions without setuid and setgid: a rewritten file is not the program
+// that was trusted with them.
+mode_t KeptMode(const struct stat& old) { return old.st_mode & 07777 & ~(S_ISUID | S_ISGID); }
+
+// The new file belongs to whoever owned the old one, as far as this process may give it
+// away: else at least to its group, else it stays the writer's. Returns whether it does.
+bool KeepOwner(int fd, const struct stat& old) {
+  return ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
 // A symbolic link is followed, so the file it names is replaced and the link stays; a link
 // to a file not yet there leads to where that file will be created.
 Bytes ResolvedTarget(Bytes fileName) {
@@ -72,10 +83,42 @@ Bytes ResolvedTarget(Bytes fileName) {
   return fileName;
 }
 
+// Only a regular file is replaced: a folder, device, FIFO or socket in its place is
+// refused, as a read-only file is.
+void CheckReplaceable(const Bytes& fileName, const struct stat& old) {
+  // Judged by the effective user, as opening would (plain access() asks about the real one).
+  if (::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno);
+  if (S_ISDIR(old.st_mode)) ThrowErrno(EISDIR);
+  if (!S_ISREG(old.st_mode)) ThrowErrno(EACCES);
+}
+
+// The file's new content written over the old. The file is first made long enough for
+// both, so that a full disk fails before any byte changes, and only then cut to its new
+// length.
 void RewriteInPlace(const Bytes& fileName, const Bytes& content) {
-  FileDescriptor fd(::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  // O_NONBLOCK: a FIFO put in the file's place since it was checked fails at once instead
+  // of waiting for a reader (on a regular file the flag changes nothing).
+  FileDescriptor fd(::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) ThrowErrno(errno);
+  struct stat old {};
+  if (::fstat(fd.get(), &old) != 0) ThrowErrno(errno);
+  if (!S_ISREG(old.st_mode)) ThrowErrno(EACCES);
+
+  const auto newSize = static_cast<off_t>(content.size());
+  if (newSize > old.st_size) {
+    // Only the added part needs room: the old bytes already have theirs.
+    if (const int error = ::posix_fallocate(fd.get(), old.st_size, newSize - old.st_size)) {
+      // A file system may keep the part it could reserve: the file gets its length back.
+      [[maybe_unused]] const int cut = ::ftruncate(fd.get(), old.st_size);
+      ThrowErrno(error);
+    }
+  }
+  if ((old.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(fd.get(), KeptMode(old)) != 0 &&
+      errno != EPERM) {
+    ThrowErrno(errno);  // without the right to, the write itself clears the bits
+  }
   WriteAll(fd.get(), content);
+  if (::ftruncate(fd.get(), newSize) != 0) ThrowErrno(errno);
   if (fd.release() != 0) ThrowErrno(errno);
 }
 
@@ -86,12 +129,7 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
 
   struct stat old {};
   const bool exists = ::stat(fileName.c_str(), &old) == 0;
-  // A rename would replace a read-only file: refuse it as opening it would, which judges
-  // by the effective user (plain access() asks about the real one).
-  if (exists && ::faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
-    ThrowErrno(errno);
-  }
-  if (exists && S_ISDIR(old.st_mode)) ThrowErrno(EISDIR);
+  if (exists) CheckReplaceable(fileName, old);
 
   // A name of its own length, so that a file name close to the length limit still fits.
   Bytes temporary = DirectoryOf(fileName) + ".rlwt-XXXXXX";
@@ -105,9 +143,8 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
     ThrowErrno(error);
   }
   try {
-    if (::fchmod(fd.get(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0) {
-      ThrowErrno(errno);
-    }
+    if (exists) KeepOwner(fd.get(), old);
+    if (::fchmod(fd.get(), exists ? KeptMode(old) : NewFileMode()) != 0) ThrowErrno(errno);
     WriteAll(fd.get(), content);
     if (fd.release() != 0) ThrowErrno(errno);
     if (::rename(temporary.c_str(), fileName.c_str()) != 0) ThrowErrno(errno);
