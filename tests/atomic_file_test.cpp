@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -280,6 +281,43 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnerCase{"RewrittenInPlaceByWhoCannotChangeItsMode", 0555,
                                 test::RunWithoutPrivileges, "done | 0777 1234:1234 | new"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Sets a file's or folder's times to the given number of seconds ago.
+void Age(const std::string& fileName, std::time_t seconds) {
+  const timespec then{std::time(nullptr) - seconds, 0};
+  const timespec times[2] = {then, then};
+  ASSERT_EQ(::utimensat(AT_FDCWD, fileName.c_str(), times, 0), 0);
+}
+
+TEST(ReplaceFileContents, RemovesOnlyTemporaryFilesOlderThanAMinute) {
+  struct Entry {
+    const char* name;
+    std::time_t age;  // seconds
+    bool folder;
+  };
+  const Entry entries[] = {
+      {".rlwt-Stale9", 120, false},   // left by a crash: removed
+      {".rlwt-Young1", 30, false},    // maybe another writer's, at work now
+      {".rlwt-abc", 120, false},      // names of any other shape
+      {".rlwt-abcdefg", 120, false},  //
+      {".rlwt-ab_def", 120, false},   //
+      {"a.rlwt-abcde", 120, false},   //
+      {".rlwt-Folder", 120, true},    // not a file
+  };
+  TempDir dir;
+  for (const Entry& entry : entries) {
+    if (entry.folder) {
+      ASSERT_EQ(::mkdir(dir.file(entry.name).c_str(), 0755), 0);
+    } else {
+      WriteFile(dir.file(entry.name), "");
+    }
+    Age(dir.file(entry.name), entry.age);
+  }
+  ReplaceFileContents(dir.file("file"), "new");
+  EXPECT_EQ(ListDir(dir.path()),
+            (std::vector<std::string>{".rlwt-Folder", ".rlwt-Young1", ".rlwt-ab_def", ".rlwt-abc",
+                                      ".rlwt-abcdefg", "a.rlwt-abcde", "file"}));
+}
 
 }  // namespace
 }  // namespace rlwt

@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <string_view>
 #include <system_error>
 
 #include "platform/file_system.h"
@@ -122,6 +125,40 @@ void RewriteInPlace(const Bytes& fileName, const Bytes& content) {
   if (fd.release() != 0) ThrowErrno(errno);
 }
 
+constexpr std::string_view kTemporaryPrefix = ".rlwt-";
+constexpr std::string_view kTemporaryPattern = "XXXXXX";  // filled with letters and digits
+constexpr std::time_t kStaleTemporaryAge = 60;            // seconds
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryPattern.size() ||
+      !name.starts_with(kTemporaryPrefix)) {
+    return false;
+  }
+  for (const char c : name.substr(kTemporaryPrefix.size())) {
+    const bool letterOrDigit =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
+// Temporary files that a write cut short by a crash left behind. One still young may be
+// another writer's, at work now. Whatever cannot be removed stays, unreported.
+void RemoveStaleTemporaries(const Bytes& folder) {
+  DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(listing)) {
+    struct stat info {};
+    if (IsTemporaryName(entry->d_name) &&
+        ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && now - info.st_mtime > kStaleTemporaryAge) {
+      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
+}
+
 }  // namespace
 
 void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
@@ -131,8 +168,10 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
   const bool exists = ::stat(fileName.c_str(), &old) == 0;
   if (exists) CheckReplaceable(fileName, old);
 
+  const Bytes folder = DirectoryOf(fileName);
+  RemoveStaleTemporaries(folder);
   // A name of its own length, so that a file name close to the length limit still fits.
-  Bytes temporary = DirectoryOf(fileName) + ".rlwt-XXXXXX";
+  Bytes temporary = folder + Bytes(kTemporaryPrefix) + Bytes(kTemporaryPattern);
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;
