@@ -81,8 +81,16 @@ TEST_P(ProfileFile, NodeWithTheFilesNameCountsAsNoFile) {
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
     ASSERT_EQ(::symlink("fifo", dir.file("rlwt.ini").c_str()), 0);
   }
-  EXPECT_EQ(ReadProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", kDefault), kDefault);
-  EXPECT_FALSE(WriteProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", "x"));
+  // In a child whose watchdog ends it, should it wait on the FIFO after all.
+  EXPECT_EQ(test::RunInChild([&] {
+              constexpr unsigned kWatchdogSeconds = 5;
+              ::alarm(kWatchdogSeconds);
+              const bool written =
+                  WriteProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", "x");
+              return ReadProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", kDefault) +
+                     (written ? " written" : " refused");
+            }),
+            "DEFAULT refused");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileFile, ::testing::Values("Folder", "LinkToFifo"),
