@@ -5,7 +5,8 @@ namespace rlwt {
 
 // The full file name of the running executable.
 Bytes ExecutableFileName();
-// The folder part of a file name, with its trailing separator ("" when there is none).
+// The folder part of a file name, with its trailing separator ("" when there is none). On
+// Windows "\", "/" and ":" (as in "c:name") each end a folder part; elsewhere "/".
 Bytes DirectoryOf(const Bytes& fileName);
 // The name without its folder.
 Bytes BaseNameOf(const Bytes& fileName);

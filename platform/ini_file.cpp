@@ -25,6 +25,9 @@
 // that would itself read as such quoting ("$'" at the start, "'" at the end) is quoted the
 // same way, so every value reads back exactly as it was written; all other values are
 // stored as their own bytes.
+//
+// A UTF-8 byte-order mark at the start, as some editors write one, is no part of the first
+// line; a file that has one keeps it.
 
 namespace rlwt {
 
@@ -61,6 +64,13 @@ Bytes ContentToUpdate(const Bytes& fileName) {
   }
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The content's byte-order mark, or "" when it has none.
+std::string_view ByteOrderMarkOf(std::string_view content) {
+  return content.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+}
+
 // One line with its own end: "\r\n", "\n", or "" for a last line that has none.
 struct Line {
   Bytes text;
@@ -69,9 +79,10 @@ struct Line {
 
 constexpr std::string_view kNewFileLineEnd = "\r\n";
 
+// The lines after the byte-order mark.
 std::vector<Line> SplitLines(const Bytes& content) {
   std::vector<Line> lines;
-  std::size_t start = 0;
+  std::size_t start = ByteOrderMarkOf(content).size();
   while (start < content.size()) {
     const std::size_t lf = content.find('\n', start);
     if (lf == Bytes::npos) {
@@ -188,7 +199,7 @@ Bytes WithValue(const Bytes& content, const Bytes& section, const Bytes& key,
   } else {
     InsertLines(lines, InsertionPoint(lines, *span), {keyLine});
   }
-  return JoinLines(lines);
+  return Bytes(ByteOrderMarkOf(content)) + JoinLines(lines);
 }
 
 // The escapes of the quoted form: the byte and the letter written after "\".

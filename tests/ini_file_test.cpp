@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -62,16 +63,38 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ValueKeptExactly", "[Settings]\nKeyName= \"a b\" = c \n", "KeyName",
                  " \"a b\" = c "},
         ReadCase{"LastLineWithoutEnd", "[Settings]\r\nKeyName=tab", "KeyName", "tab"},
+        ReadCase{"ByteOrderMarkBeforeTheSection", "\xEF\xBB\xBF[Settings]\r\nKeyName=x\r\n",
+                 "KeyName", "x"},
         ReadCase{"LongValueCut", "[Settings]\r\nKeyName=" + LongValue() + "\r\n", "KeyName",
                  LongValue().substr(0, 1023)}),
     [](const auto& testCase) { return testCase.param.name; });
 
-TEST(ProfileFile, FolderWithTheFilesNameCountsAsNoFile) {
+class ProfileFile : public ::testing::TestWithParam<const char*> {};
+
+// A folder, or a link to a FIFO that nothing writes to (a read from it would wait for ever),
+// in the file's place: read as no file, and refused for writing.
+TEST_P(ProfileFile, NodeWithTheFilesNameCountsAsNoFile) {
   TempDir dir;
-  ASSERT_EQ(::mkdir(dir.file("rlwt.ini").c_str(), 0755), 0);
-  EXPECT_EQ(ReadProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", kDefault), kDefault);
-  EXPECT_FALSE(WriteProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", "x"));
+  if (std::string(GetParam()) == "Folder") {
+    ASSERT_EQ(::mkdir(dir.file("rlwt.ini").c_str(), 0755), 0);
+  } else {
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("fifo", dir.file("rlwt.ini").c_str()), 0);
+  }
+  // In a child whose watchdog ends it, should it wait on the FIFO after all.
+  EXPECT_EQ(test::RunInChild([&] {
+              constexpr unsigned kWatchdogSeconds = 5;
+              ::alarm(kWatchdogSeconds);
+              const bool written =
+                  WriteProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", "x");
+              return ReadProfileString(dir.file("rlwt.ini"), "Settings", "KeyName", kDefault) +
+                     (written ? " written" : " refused");
+            }),
+            "DEFAULT refused");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileFile, ::testing::Values("Folder", "LinkToFifo"),
+                         [](const auto& testCase) { return std::string(testCase.param); });
 
 TEST(WriteProfile, NewFileHasTheSectionAndKeysInOrderWithCrLf) {
   TempDir dir;
@@ -141,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Other]\na=1\n[Settings]\nKeyName=v\n"},
         UpdateCase{"AddsSectionAfterLastLineWithoutEnd", "[Other]\r\na=1", "KeyName", "v",
                    "[Other]\r\na=1\r\n[Settings]\r\nKeyName=v\r\n"},
-        UpdateCase{"FillsEmptyFile", "", "KeyName", "v", "[Settings]\r\nKeyName=v\r\n"}),
+        UpdateCase{"FillsEmptyFile", "", "KeyName", "v", "[Settings]\r\nKeyName=v\r\n"},
+        UpdateCase{"KeepsTheByteOrderMark", "\xEF\xBB\xBF[Settings]\r\nKeyName=old\r\n", "KeyName",
+                   "v", "\xEF\xBB\xBF[Settings]\r\nKeyName=v\r\n"},
+        UpdateCase{"FillsAFileOfOnlyAByteOrderMark", "\xEF\xBB\xBF", "KeyName", "v",
+                   "\xEF\xBB\xBF[Settings]\r\nKeyName=v\r\n"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 struct StoredCase {

@@ -25,8 +25,6 @@ Bytes DirectoryOf(const Bytes& fileName) {
   return slash == Bytes::npos ? Bytes() : fileName.substr(0, slash + 1);
 }
 
-Bytes BaseNameOf(const Bytes& fileName) { return fileName.substr(DirectoryOf(fileName).size()); }
-
 bool FileExists(const Bytes& fileName) {
   struct stat info {};
   return ::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode);

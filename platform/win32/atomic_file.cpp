@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_system.h"
+
 namespace rlwt {
 
 namespace {
@@ -53,11 +55,6 @@ void WriteAll(HANDLE file, const Bytes& content) {
   }
 }
 
-// The folder part with its trailing separator, or "" for a bare name.
-Bytes FolderOf(const Bytes& fileName) {
-  return fileName.substr(0, fileName.find_last_of("\\/:") + 1);
-}
-
 // A new file beside the target, under a name of its own length, so that a file name close
 // to the length limit still fits.
 HANDLE CreateTemporary(const Bytes& folder, Bytes& temporary) {
@@ -70,25 +67,68 @@ HANDLE CreateTemporary(const Bytes& folder, Bytes& temporary) {
   }
 }
 
+// Moves the file's position to the offset from its start.
+void MoveTo(HANDLE file, LONGLONG offset) {
+  LARGE_INTEGER position{};
+  position.QuadPart = offset;
+  if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) ThrowLastError();
+}
+
+void SetLength(HANDLE file, LONGLONG length) {
+  MoveTo(file, length);
+  if (!::SetEndOfFile(file)) ThrowLastError();
+}
+
+// The file's new content written over the old. The file is first made long enough for
+// both, so that a full disk fails before any byte changes, and only then cut to its new
+// length.
 void RewriteInPlace(const Bytes& fileName, const Bytes& content) {
-  FileHandle file(OpenForWriting(fileName, TRUNCATE_EXISTING));
+  FileHandle file(OpenForWriting(fileName, OPEN_EXISTING));
   if (file.get() == INVALID_HANDLE_VALUE) ThrowLastError();
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) ThrowError(ERROR_ACCESS_DENIED);
+  LARGE_INTEGER oldSize{};
+  if (!::GetFileSizeEx(file.get(), &oldSize)) ThrowLastError();
+  const auto newSize = static_cast<LONGLONG>(content.size());
+  if (newSize > oldSize.QuadPart) SetLength(file.get(), newSize);
+  MoveTo(file.get(), 0);
   WriteAll(file.get(), content);
+  SetLength(file.get(), newSize);
   if (!file.release()) ThrowLastError();
 }
 
+// The full name: ReplaceFile refuses a bare file name, which is one in the current folder.
+Bytes FullNameOf(const Bytes& fileName) {
+  Bytes full(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameA(fileName.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) ThrowLastError();
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);  // too small: length is the size it needs
+  }
+}
+
+// A device's full name starts so: "nul", "com1" and the like become "\\.\nul", "\\.\com1".
+constexpr char kDeviceNamespace[] = "\\\\.\\";
+
 }  // namespace
 
-void ReplaceFileContents(const Bytes& fileName, const Bytes& content) {
+void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
+  const Bytes fileName = FullNameOf(requestedName);
+  // Only a file is replaced: a device, a folder or a read-only file is refused as opening
+  // would refuse a locked file.
   const DWORD attributes = ::GetFileAttributesA(fileName.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  // A rename would replace a read-only file or a folder: refuse them as opening would.
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+  if (fileName.starts_with(kDeviceNamespace) ||
+      (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))) {
     ThrowError(ERROR_ACCESS_DENIED);
   }
 
   Bytes temporary;
-  FileHandle file(CreateTemporary(FolderOf(fileName), temporary));
+  FileHandle file(CreateTemporary(DirectoryOf(fileName), temporary));
   if (file.get() == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (exists && error == ERROR_ACCESS_DENIED) {

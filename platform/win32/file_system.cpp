@@ -20,11 +20,9 @@ Bytes ExecutableFileName() {
 }
 
 Bytes DirectoryOf(const Bytes& fileName) {
-  const std::size_t separator = fileName.find_last_of("\\:");
+  const std::size_t separator = fileName.find_last_of("\\/:");
   return separator == Bytes::npos ? Bytes() : fileName.substr(0, separator + 1);
 }
-
-Bytes BaseNameOf(const Bytes& fileName) { return fileName.substr(DirectoryOf(fileName).size()); }
 
 bool FileExists(const Bytes& fileName) {
   const DWORD attributes = ::GetFileAttributesA(fileName.c_str());

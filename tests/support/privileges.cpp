@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -60,9 +61,19 @@ std::string ReadAll(int fd) {
   ::_exit(0);  // no exit handlers: they belong to the test process
 }
 
-void DropAllCapabilities() {
+constexpr std::uint64_t CapabilityBit(int capability) { return std::uint64_t{1} << capability; }
+
+// Clears the capabilities whose CapabilityBit is set in dropped.
+void DropCapabilities(std::uint64_t dropped) {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
+  if (::syscall(SYS_capget, &header, data.data()) != 0) throw SystemFailure("capget");
+  for (std::size_t word = 0; word < data.size(); ++word) {
+    const auto kept = ~static_cast<std::uint32_t>(dropped >> (32 * word));
+    data[word].effective &= kept;
+    data[word].permitted &= kept;
+    data[word].inheritable &= kept;
+  }
   if (::syscall(SYS_capset, &header, data.data()) != 0) throw SystemFailure("capset");
 }
 
@@ -96,7 +107,14 @@ std::string RunInChild(const std::function<std::string()>& fn) {
 
 std::string RunWithoutPrivileges(const std::function<std::string()>& fn) {
   return RunInChild([&fn] {
-    DropAllCapabilities();
+    DropCapabilities(~std::uint64_t{0});
+    return fn();
+  });
+}
+
+std::string RunWithoutAccessOverride(const std::function<std::string()>& fn) {
+  return RunInChild([&fn] {
+    DropCapabilities(CapabilityBit(CAP_DAC_OVERRIDE) | CapabilityBit(CAP_DAC_READ_SEARCH));
     return fn();
   });
 }

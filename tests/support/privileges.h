@@ -17,6 +17,11 @@ std::string RunInChild(const std::function<std::string()>& fn);
 // the test made, but a read-only file or folder now refuses it as it would any owner.
 std::string RunWithoutPrivileges(const std::function<std::string()>& fn);
 
+// RunInChild without the capabilities that pass over permission bits (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH): read-only files and folders refuse the child, but it may still give
+// files away and change any file's mode, and its writes leave setuid and setgid bits alone.
+std::string RunWithoutAccessOverride(const std::function<std::string()>& fn);
+
 // Inside RunInChild: gives the child its own mount table and mounts a tmpfs of the given
 // size on folder, a disk that is easy to fill. Throws std::runtime_error when refused.
 void MountSmallDisk(const std::string& folder, std::size_t bytes);

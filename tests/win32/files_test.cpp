@@ -1,14 +1,17 @@
-// Files on Windows: the script errors by Windows error code, the atomic replace, and the
-// settings file beside the executable.
+// Files on Windows: folder parts of names, the script errors by Windows error code, the
+// atomic replace, and the settings file beside the executable.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/file_errors.h"
+#include "platform/file_system.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +26,17 @@ TEST(FileErrorMessage, NamesTheFourConditionsAndNumbersTheRest) {
       {106, "Invalid numeric input"}, {112, "I/O error 112"},           {32, "I/O error 32"},
   };
   for (const auto& [code, message] : cases) EXPECT_EQ(FileErrorMessage(code), message);
+}
+
+TEST(DirectoryOf, EndsAtTheLastBackslashSlashOrColon) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c:\\games\\id1\\rlwt.ini", "c:\\games\\id1\\"},
+      {"c:/games/id1/rlwt.ini", "c:/games/id1/"},
+      {"c:\\games/id1\\", "c:\\games/id1\\"},
+      {"c:rlwt.ini", "c:"},
+      {"rlwt.ini", ""},
+  };
+  for (const auto& [name, folder] : cases) EXPECT_EQ(DirectoryOf(name), folder) << name;
 }
 
 void MakeReadOnly(const std::string& fileName) {
@@ -67,6 +81,59 @@ TEST(WriteScript, ReplacesALongerScriptWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(test::ListDir(dir.path()), std::vector<std::string>{kRecordScriptName});
 }
 
+// Makes a folder the current one for the scope's time.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A relative id1 folder, the empty one among them, is taken from the current folder.
+TEST(WriteScript, TakesARelativeFolderFromTheCurrentOne) {
+  const std::string id1Paths[] = {"", "id1\\"};
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("id1"));
+  for (const std::string& id1Path : id1Paths) {
+    test::WriteFile(dir.file(id1Path + kRecordScriptName), "old\r\n");
+  }
+  const InFolder inDir(dir.path());
+  for (const std::string& id1Path : id1Paths) {
+    EXPECT_EQ(WriteScriptOutcome(id1Path), "written") << id1Path;
+    EXPECT_EQ(test::ReadFile(dir.file(id1Path + kRecordScriptName)), "new\r\n") << id1Path;
+    // A script not there yet is created.
+    WriteScript(id1Path, kStopScriptName, "stop\r\n");
+    EXPECT_EQ(test::ReadFile(dir.file(id1Path + kStopScriptName)), "stop\r\n") << id1Path;
+  }
+  EXPECT_EQ(test::ListDir(dir.path()),
+            (std::vector<std::string>{kRecordScriptName, kStopScriptName, "id1"}));
+}
+
+// What ReplaceFileContents raised: the Windows error code, or "written".
+std::string ReplaceOutcome(const std::string& fileName) {
+  try {
+    ReplaceFileContents(fileName, "new");
+    return "written";
+  } catch (const std::system_error& failure) {
+    return std::to_string(failure.code().value());
+  }
+}
+
+TEST(ReplaceFileContents, RefusesADeviceNameWithAccessDenied) {
+  test::TempDir dir;
+  for (const std::string& name : {dir.file("nul"), std::string("NUL"), std::string("com1"),
+                                  std::string("\\\\.\\pipe\\rlwt-test")}) {
+    EXPECT_EQ(ReplaceOutcome(name), "5") << name;
+  }
+  EXPECT_EQ(test::ListDir(dir.path()), std::vector<std::string>{});
+}
+
 class SettingsBesideTheExecutable : public test::ControllerFixture {};
 
 TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannotBeWritten) {
@@ -80,6 +147,18 @@ TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannot
   EXPECT_EQ(errors.messages(), (std::vector<Bytes>{unable, unable, unable}));
   EXPECT_EQ(errors.shown()[0].title, "reelwright");
   EXPECT_EQ(test::ReadFile(SettingsFile()), "[Settings]\r\nKeyName=k\r\n");
+}
+
+// A UTF-8 byte-order mark before "[Settings]": the settings are read, and the file is
+// written back with the mark.
+TEST_F(SettingsBesideTheExecutable, ReadsPastAByteOrderMarkAndKeepsIt) {
+  test::WriteFile(SettingsFile(), "\xEF\xBB\xBF[Settings]\r\nKeyName=k\r\n");
+  StartUp();
+  EXPECT_EQ(form->KeyName, "k");
+  EXPECT_EQ(errors.messages(), std::vector<Bytes>{});
+  EXPECT_EQ(test::ReadFile(SettingsFile()),
+            "\xEF\xBB\xBF[Settings]\r\nKeyName=k\r\nPathName=c:\\games\\quake\\fortress\\\r\n"
+            "ID1Path=c:\\games\\quake\\id1\\\r\n");
 }
 
 }  // namespace
