@@ -28,9 +28,9 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
   // Closes now, so that a failing close is reported.
-  int release() {
+  int Close() {
     const int result = ::close(fd_);
     fd_ = -1;
     return result;
@@ -102,27 +102,27 @@ void RewriteInPlace(const Bytes& fileName, const Bytes& content) {
   // O_NONBLOCK: a FIFO put in the file's place since it was checked fails at once instead
   // of waiting for a reader (on a regular file the flag changes nothing).
   FileDescriptor fd(::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowErrno(errno);
+  if (fd.Get() < 0) ThrowErrno(errno);
   struct stat old {};
-  if (::fstat(fd.get(), &old) != 0) ThrowErrno(errno);
+  if (::fstat(fd.Get(), &old) != 0) ThrowErrno(errno);
   if (!S_ISREG(old.st_mode)) ThrowErrno(EACCES);
 
   const auto newSize = static_cast<off_t>(content.size());
   if (newSize > old.st_size) {
     // Only the added part needs room: the old bytes already have theirs.
-    if (const int error = ::posix_fallocate(fd.get(), old.st_size, newSize - old.st_size)) {
+    if (const int error = ::posix_fallocate(fd.Get(), old.st_size, newSize - old.st_size)) {
       // A file system may keep the part it could reserve: the file gets its length back.
-      [[maybe_unused]] const int cut = ::ftruncate(fd.get(), old.st_size);
+      [[maybe_unused]] const int cut = ::ftruncate(fd.Get(), old.st_size);
       ThrowErrno(error);
     }
   }
-  if ((old.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(fd.get(), KeptMode(old)) != 0 &&
+  if ((old.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(fd.Get(), KeptMode(old)) != 0 &&
       errno != EPERM) {
     ThrowErrno(errno);  // without the right to, the write itself clears the bits
   }
-  WriteAll(fd.get(), content);
-  if (::ftruncate(fd.get(), newSize) != 0) ThrowErrno(errno);
-  if (fd.release() != 0) ThrowErrno(errno);
+  WriteAll(fd.Get(), content);
+  if (::ftruncate(fd.Get(), newSize) != 0) ThrowErrno(errno);
+  if (fd.Close() != 0) ThrowErrno(errno);
 }
 
 constexpr std::string_view kTemporaryPrefix = ".rlwt-";
@@ -173,7 +173,7 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
   // A name of its own length, so that a file name close to the length limit still fits.
   Bytes temporary = folder + Bytes(kTemporaryPrefix) + Bytes(kTemporaryPattern);
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
+  if (fd.Get() < 0) {
     const int error = errno;
     if (exists && (error == EACCES || error == EPERM || error == EROFS)) {
       RewriteInPlace(fileName, content);
@@ -182,10 +182,10 @@ void ReplaceFileContents(const Bytes& requestedName, const Bytes& content) {
     ThrowErrno(error);
   }
   try {
-    if (exists) KeepOwner(fd.get(), old);
-    if (::fchmod(fd.get(), exists ? KeptMode(old) : NewFileMode()) != 0) ThrowErrno(errno);
-    WriteAll(fd.get(), content);
-    if (fd.release() != 0) ThrowErrno(errno);
+    if (exists) KeepOwner(fd.Get(), old);
+    if (::fchmod(fd.Get(), exists ? KeptMode(old) : NewFileMode()) != 0) ThrowErrno(errno);
+    WriteAll(fd.Get(), content);
+    if (fd.Close() != 0) ThrowErrno(errno);
     if (::rename(temporary.c_str(), fileName.c_str()) != 0) ThrowErrno(errno);
   } catch (...) {
     ::unlink(temporary.c_str());
