@@ -154,7 +154,7 @@ TEST_F(SettingsBesideTheExecutable, LiesBesideTheExecutableAndAReadOnlyOneCannot
 TEST_F(SettingsBesideTheExecutable, ReadsPastAByteOrderMarkAndKeepsIt) {
   test::WriteFile(SettingsFile(), "\xEF\xBB\xBF[Settings]\r\nKeyName=k\r\n");
   StartUp();
-  EXPECT_EQ(form->KeyName, "k");
+  EXPECT_EQ(controller->Settings().keyName, "k");
   EXPECT_EQ(errors.messages(), std::vector<Bytes>{});
   EXPECT_EQ(test::ReadFile(SettingsFile()),
             "\xEF\xBB\xBF[Settings]\r\nKeyName=k\r\nPathName=c:\\games\\quake\\fortress\\\r\n"
