@@ -77,12 +77,14 @@ install(FILES app/debian/copyright README.md ${CMAKE_BINARY_DIR}/debian/changelo
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Reelwright runs beside a QuakeWorld game client and lets the player record
-numbered demos with one key. The game console drives it with
-\"packet localhost:21000 <COMMAND>\"; it answers in the console, keeps a demo
-counter, writes the two console scripts that make one key start and stop
+# Not games: those live in /usr/games, and this is a helper beside one.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The synopsis (CPACK_PACKAGE_DESCRIPTION_SUMMARY) goes before it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Reelwright runs beside a QuakeWorld game client and lets the player record
+numbered demos with one key. The game console drives it with its packet
+command, sent to localhost:21000; Reelwright answers in the console, keeps a
+demo counter, writes the two console scripts that make one key start and stop
 recording, rings an alarm and tells the time.")
 # dpkg-shlibdeps names the libraries; Qt's platform plugins are loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
