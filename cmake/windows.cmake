@@ -1,9 +1,13 @@
 # The Windows edition's tests and installation; ui/win32 draws the window, app/win32 is the
-# entry.
+# entry, with its icon, version information and manifest (app/win32/reelwright.rc; the
+# resource compiler finds the icon and the manifest beside it).
+enable_language(RC)
+target_sources(reelwright PRIVATE ${CMAKE_SOURCE_DIR}/app/win32/reelwright.rc)
+target_include_directories(reelwright PRIVATE ${CMAKE_SOURCE_DIR}/app/win32)
+
 if(RLWT_BUILD_TESTS)
   enable_testing()
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/win32 ${CMAKE_BINARY_DIR}/tests)
 endif()
 
-# Installed into one folder that its user can write: the settings live beside the program.
-install(TARGETS reelwright DESTINATION .)
+include(${CMAKE_SOURCE_DIR}/cmake/packaging.cmake)

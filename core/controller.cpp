@@ -8,6 +8,7 @@
 #include "control/time_text.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/settings_location.h"
 #include "scripts/recording_scripts.h"
 
 namespace rlwt {
@@ -19,13 +20,18 @@ constexpr int kCounterDigits = 4;
 
 }  // namespace
 
-ProgramFiles ProgramFilesBeside(const Bytes& executableFileName) {
+Bytes ApplicationTitleOf(const Bytes& executableFileName) {
   Bytes title = BaseNameOf(executableFileName);
   title = title.substr(0, title.find('.'));
   for (std::size_t i = 1; i < title.size(); ++i) {
     if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
   }
-  return {title, DirectoryOf(executableFileName) + kSettingsFileName};
+  return title;
+}
+
+ProgramFiles ProgramFilesBeside(const Bytes& executableFileName) {
+  return {ApplicationTitleOf(executableFileName),
+          DirectoryOf(executableFileName) + kSettingsBaseName};
 }
 
 Bytes ErrorBoxText(const Bytes& message) {

@@ -22,8 +22,10 @@ struct ProgramFiles {
   Bytes settingsFileName;
 };
 
-// The executable's name without folder and without everything from its first ".", every
-// letter after the first in lower case; the settings file beside the executable.
+// The error box's title: the executable's name without folder and without everything from
+// its first ".", every letter after the first in lower case.
+Bytes ApplicationTitleOf(const Bytes& executableFileName);
+// That title, and the settings file beside the executable.
 ProgramFiles ProgramFilesBeside(const Bytes& executableFileName);
 
 // What the controller needs from its surroundings.

@@ -15,8 +15,6 @@ struct RecordingSettings {
   Bytes id1Path;  // the folder the scripts go to, with its trailing separator
 };
 
-inline constexpr char kSettingsFileName[] = "rlwt.ini";
-
 class SettingsFile {
  public:
   explicit SettingsFile(Bytes fileName) : fileName_(std::move(fileName)) {}

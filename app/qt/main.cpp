@@ -1,29 +1,26 @@
-// The program's entry: the application object, the control window (the controller inside),
-// the settings, the first show, the event loop, and the window's destruction.
+// The program's entry: the command line, the display, the application object, the control
+// window (the controller inside), the settings, the first show, the event loop, and the
+// window's destruction.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 
+#include "app/build_config.h"
+#include "app/command_line.h"
 #include "platform/file_system.h"
+#include "platform/qt/qt_display.h"
 #include "platform/qt/qt_error_box.h"
+#include "platform/qt/qt_termination_signals.h"
 #include "platform/qt/qt_text.h"
+#include "platform/settings_location.h"
 #include "ui/qt/control_window.h"
 
 namespace {
-
-// Without any display Qt would refuse to start; the program then runs with an invisible
-// window and goes on serving the game console.
-void UseOffscreenWithoutDisplay() {
-  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM")) {
-    return;
-  }
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rlwt::QtErrorBox::WriteToStandardError(true);
-  std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
-}
 
 // A failure that start-up does not catch ends the program.
 int ReportStartupFailure(const char* message) {
@@ -35,20 +32,69 @@ int ReportStartupFailure(const char* message) {
   return EXIT_FAILURE;
 }
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 256}) {
+    icon.addFile(QString(":/icons/reelwright-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  UseOffscreenWithoutDisplay();
-  QApplication application(argc, argv);
+  const rlwt::CommandLine line = rlwt::ParseCommandLine({argv + 1, argv + argc});
+  switch (line.action) {
+    case rlwt::CommandLine::Action::kRefuse:
+      std::cerr << rlwt::RefusalText(line.refused) << '\n';
+      return rlwt::kRefusedStatus;
+    case rlwt::CommandLine::Action::kVersion:
+      std::cout << rlwt::VersionText(RLWT_VERSION) << '\n';
+      return EXIT_SUCCESS;
+    case rlwt::CommandLine::Action::kHelp:
+    case rlwt::CommandLine::Action::kRun:
+      break;
+  }
+  const rlwt::Bytes settingsFile =
+      rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
+  if (line.action == rlwt::CommandLine::Action::kHelp) {
+    std::cout << rlwt::HelpText(settingsFile) << '\n';
+    return EXIT_SUCCESS;
+  }
+
+  const rlwt::DisplayPlan display = rlwt::PlanDisplay();
+  if (display.withoutDisplay) {
+    std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
+  }
+  // The platforms to try reach the application object as its only argument.
+  char platformOption[] = "-platform";
+  std::string platforms = display.platforms;
+  char* qtArguments[] = {argv[0], platformOption, platforms.data(), nullptr};
+  int qtArgumentCount = 3;
+  rlwt::HeldQtMessages heldMessages;
+  QApplication application(qtArgumentCount, qtArguments);
+  if (!rlwt::OnPlannedDisplay(display, QGuiApplication::platformName())) {
+    std::cerr << "reelwright: cannot open a window on " << display.displays
+              << "; to run without a window: QT_QPA_PLATFORM=offscreen reelwright --on\n";
+    return EXIT_FAILURE;
+  }
+  heldMessages.Release();
+  // Nobody could see or dismiss a box on the invisible platform: failures go to stderr.
+  if (QGuiApplication::platformName() == "offscreen") rlwt::QtErrorBox::WriteToStandardError(true);
+  QApplication::setWindowIcon(ProgramIcon());
+
   std::unique_ptr<rlwt::ControlWindow> window;
+  std::unique_ptr<rlwt::CloseOnTerminationSignals> closeOnSignals;
   try {
-    window =
-        std::make_unique<rlwt::ControlWindow>(rlwt::ProgramFilesBeside(rlwt::ExecutableFileName()));
+    window = std::make_unique<rlwt::ControlWindow>(
+        rlwt::ProgramFiles{rlwt::ApplicationTitleOf(rlwt::ExecutableFileName()), settingsFile});
+    closeOnSignals = std::make_unique<rlwt::CloseOnTerminationSignals>(*window);
   } catch (const std::exception& failure) {
     return ReportStartupFailure(failure.what());
   }
   window->Logic().LoadSettings();
   window->show();
+  if (line.listenAtStart) window->Logic().listenOnButton.Click();
   QApplication::exec();
   window.reset();
   return EXIT_SUCCESS;

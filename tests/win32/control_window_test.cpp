@@ -135,6 +135,22 @@ TEST_F(ControlWindowTest, ShowingSendsReadyOnceAndClosingSendsShutdownAndEndsThe
   EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+// Logoff and shutdown close the window as the user would, once every program has agreed.
+TEST_F(ControlWindowTest, TheSessionsEndClosesTheWindowLikeTheUser) {
+  const HWND handle = window.Handle();
+  window.ShowAtStart(SW_SHOWNORMAL);
+  EXPECT_NE(::SendMessageA(handle, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+  ::SendMessageA(handle, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);  // another program said no
+  EXPECT_TRUE(::IsWindow(handle));
+  EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{ReadyMessage("", "")});
+
+  ::SendMessageA(handle, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_FALSE(::IsWindow(handle));
+  EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{ShutdownMessage()});
+  MSG quit{};
+  EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 TEST_F(ControlWindowTest, AProgramStartedMinimisedIsShownFirstWhenRestored) {
   const HWND handle = window.Handle();
   window.ShowAtStart(SW_SHOWMINNOACTIVE);

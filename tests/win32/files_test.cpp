@@ -1,5 +1,5 @@
 // Files on Windows: folder parts of names, the script errors by Windows error code, the
-// atomic replace, and the settings file beside the executable.
+// atomic replace, and where the settings file lies.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/file_errors.h"
 #include "platform/file_system.h"
+#include "platform/settings_location.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/controller_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -159,6 +160,30 @@ TEST_F(SettingsBesideTheExecutable, ReadsPastAByteOrderMarkAndKeepsIt) {
   EXPECT_EQ(test::ReadFile(SettingsFile()),
             "\xEF\xBB\xBF[Settings]\r\nKeyName=k\r\nPathName=c:\\games\\quake\\fortress\\\r\n"
             "ID1Path=c:\\games\\quake\\id1\\\r\n");
+}
+
+// Beside the program while its folder takes a new file; otherwise, and when asked, in
+// %APPDATA%\Reelwright, made when missing.
+TEST(SettingsFileName, IsBesideTheProgramOrInTheApplicationDataFolder) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("program"));
+  std::filesystem::create_directory(dir.file("roaming"));
+  char saved[MAX_PATH + 1] = {};
+  const DWORD savedLength = ::GetEnvironmentVariableA("APPDATA", saved, sizeof saved);
+  ASSERT_TRUE(::SetEnvironmentVariableA("APPDATA", dir.file("roaming").c_str()));
+
+  EXPECT_EQ(SettingsFileName(dir.file("program\\reelwright.exe"), false),
+            dir.file("program\\rlwt.ini"));
+  EXPECT_TRUE(test::ListDir(dir.file("program")).empty());  // the trial file is gone
+  EXPECT_EQ(SettingsFileName(dir.file("program\\reelwright.exe"), true),
+            dir.file("roaming\\Reelwright\\rlwt.ini"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("roaming\\Reelwright")));
+  // A folder that is not there takes no file.
+  EXPECT_EQ(SettingsFileName(dir.file("gone\\reelwright.exe"), false),
+            dir.file("roaming\\Reelwright\\rlwt.ini"));
+  EXPECT_EQ(test::ListDir(dir.path()), (std::vector<std::string>{"program", "roaming"}));
+
+  ::SetEnvironmentVariableA("APPDATA", savedLength ? saved : nullptr);
 }
 
 }  // namespace

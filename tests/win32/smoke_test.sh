@@ -1,16 +1,19 @@
 #!/bin/sh
-# The real reelwright.exe under Wine, black box, as a player on Windows meets it: the
-# window with its caption, size, place and controls; ON opens the listener and STATUS is
-# answered with IdleStatusMessage's exact bytes at 127.0.0.1:27001; with port 21000 held by
-# another program ON fails with error 10048 in the error box; closing the window sends
-# ShutdownMessage and the program ends with status 0.
+# The real reelwright.exe under Wine, black box, as a player on Windows meets it: an unknown
+# argument is named on standard error (status 2); --version and --help show their texts in a
+# box; started with --on, the window comes up with its caption, size, place and controls and
+# the listener already open, and STATUS is answered with IdleStatusMessage's exact bytes at
+# 127.0.0.1:27001; OFF closes the listener; with port 21000 held by another program ON fails
+# with error 10048 in the error box, and once the port is free ON opens it; closing the
+# window sends ShutdownMessage and the program ends with status 0.
 # Runs inside tools/wine-session (a Wine prefix and an X display) and tools/in-netns (ports
 # 21000 and 27001 are private).
-# Usage: smoke_test.sh <path-to-reelwright.exe> <artifacts-folder>
+# Usage: smoke_test.sh <path-to-reelwright.exe> <artifacts-folder> <version>
 set -eu
 
 program=$1
 artifacts=$2
+version=$3
 
 . "$(dirname "$0")/../support/x11.sh"
 
@@ -62,8 +65,39 @@ show_console() { od -A d -t x1 "$work/console.bin" | head -20; }
 
 # The program keeps its settings beside itself: run a copy in a folder of its own.
 cp "$program" "$work/reelwright.exe"
+
+status=0
+(cd "$work" && exec timeout 60 wine ./reelwright.exe --bogus) >"$work/refused.out" \
+  2>"$work/refused.err" || status=$?
+[ "$status" = 2 ] || fail "--bogus ended with status $status, not 2"
+[ "$(tr -d '\r' <"$work/refused.err")" = \
+  "reelwright: unknown argument '--bogus' (reelwright --help lists the options)" ] ||
+  fail "--bogus was answered with '$(cat "$work/refused.err")'"
+
+# Runs the program with the arguments: it shows one box, whose text begins as given, Return
+# dismisses it, and the program ends with status 0. Wine's message-box trace tells what the
+# box says (its first 300 characters, with a line break written as \n).
+expect_box() {  # text arguments...
+  text=$1
+  shift
+  (cd "$work" && WINEDEBUG=trace+msgbox exec timeout 60 wine ./reelwright.exe "$@") \
+    >"$work/box.log" 2>&1 &
+  box_pid=$!
+  wait_for window_named Reelwright || fail "no box for $*"
+  box_begins() { grep -qF "MSGBOX_OnInit L\"$text" "$work/box.log"; }
+  wait_for box_begins || fail "the box for $* does not begin with '$text':
+$(grep MSGBOX_OnInit "$work/box.log")"
+  xdotool windowfocus "$(window_named Reelwright)"
+  xdotool key Return
+  status=0
+  wait "$box_pid" || status=$?
+  [ "$status" = 0 ] || fail "$* ended with status $status"
+}
+expect_box "reelwright $version\"" --version
+expect_box "Usage: reelwright [--on]\\n" --help
+
 # Wine's message-box trace tells what each box it draws says.
-(cd "$work" && WINEDEBUG=trace+msgbox exec timeout 60 wine ./reelwright.exe) \
+(cd "$work" && WINEDEBUG=trace+msgbox exec timeout 60 wine ./reelwright.exe --on) \
   >"$artifacts/smoke_test.wine.log" 2>&1 &
 program_pid=$!
 pids="$pids $program_pid"
@@ -71,6 +105,7 @@ pids="$pids $program_pid"
 wait_for window_named Reelwright || fail "no window captioned Reelwright appeared"
 window=$(window_named Reelwright)
 wait_for console_is ready_packet || { show_console; fail "no ReadyMessage at the start"; }
+wait_for port_bound 21000 || fail "--on did not open the listener on port 21000"
 
 # Wine draws the frame itself: the X window is the outer window, a fixed frame around the
 # client area, with the caption above it.
@@ -116,8 +151,6 @@ click() {  # x y, in the client area
 on() { click 20 12; }
 off() { click 61 12; }
 
-on
-wait_for port_bound 21000 || fail "ON did not open the listener on port 21000"
 # A CommandPacket as the game's packet command sends it. socat sends what one read gives
 # it as one datagram: from a pipe fed piece by piece that could be the header alone, so
 # the packet goes through a file.
@@ -148,6 +181,8 @@ box_gone() { ! window_named reelwright; }
 wait_for box_gone || fail "the error box did not close with Return"
 kill "$holder_pid"
 wait_for port_free || fail "the second program did not let go of port 21000"
+on
+wait_for port_bound 21000 || fail "ON did not open the listener on port 21000"
 
 xdotool windowfocus "$window"
 xdotool key alt+F4

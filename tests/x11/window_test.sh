@@ -1,6 +1,6 @@
 #!/bin/sh
 # The real program on a real X server (Xvfb at 96 dpi) under a window manager (Openbox),
-# as a person sees it: the window's size, title-bar actions and place on the screen, the
+# as a person sees it: the window's size, icon, title-bar actions and place on the screen, the
 # controls where they belong, the packet prefix on the clipboard, and a close that ends
 # the program with status 0.
 # Usage: window_test.sh <path-to-reelwright> <artifacts-folder>
@@ -79,6 +79,8 @@ off_y=$((top - frame_top - (768 - outer_height) / 2))
 [ "${off_x#-}" -le $((frame_left + frame_right)) ] &&
   [ "${off_y#-}" -le $((frame_top + frame_bottom)) ] ||
   fail "window at $left,$top is not centred on the 1024x768 screen"
+
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || fail "the window has no icon"
 
 actions=$(xprop -id "$window" -notype _NET_WM_ALLOWED_ACTIONS)
 for action in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MINIMIZE; do

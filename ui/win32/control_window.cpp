@@ -197,6 +197,11 @@ LRESULT ControlWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       // When ShutdownMessage cannot be sent the window stays open; a later close tries again.
       if (controller_->Close()) ::DestroyWindow(window_);
       return 0;
+    case WM_ENDSESSION:
+      // Logoff or shutdown, after every program agreed to WM_QUERYENDSESSION (the default
+      // answer, yes): the user's close, while the process still may run.
+      if (wParam && controller_->Close()) ::DestroyWindow(window_);
+      return 0;
     case WM_DESTROY:
       window_ = nullptr;
       ::PostQuitMessage(0);
