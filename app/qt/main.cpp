@@ -21,15 +21,14 @@ void UseOffscreenWithoutDisplay() {
     return;
   }
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rlwt::QtErrorBox::WriteToStandardError(true);
   std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
 }
 
 // A failure that start-up does not catch ends the program.
 int ReportStartupFailure(const char* message) {
   std::cerr << "reelwright: Application Error: " << message << '\n';
-  // Nobody could see or dismiss a box on the invisible platform.
-  if (QGuiApplication::platformName() != "offscreen") {
+  // Nobody could see or dismiss a box on an invisible platform.
+  if (rlwt::PlatformShowsWindows()) {
     QMessageBox::critical(nullptr, "Application Error", rlwt::DisplayText(message));
   }
   return EXIT_FAILURE;
@@ -40,6 +39,8 @@ int ReportStartupFailure(const char* message) {
 int main(int argc, char* argv[]) {
   UseOffscreenWithoutDisplay();
   QApplication application(argc, argv);
+  // However the platform was chosen: by the fallback above, QT_QPA_PLATFORM or -platform.
+  if (!rlwt::PlatformShowsWindows()) rlwt::QtErrorBox::WriteToStandardError(true);
   std::unique_ptr<rlwt::ControlWindow> window;
   try {
     window =
