@@ -138,7 +138,9 @@ TEST(Flood, ThirtyThousandFailuresOnADisplayComeOneBoxAtATimeWhileTheProgramServ
   ConsoleListener console;
   LiveProgram program(dir.path());
   std::vector<std::string> environment = display.Environment();
-  for (const std::string& entry : WithoutQuarantine()) environment.push_back(entry);
+  for (const std::string& entry : WithoutQuarantine(VirtualDisplay::kSanitizerOptions)) {
+    environment.push_back(entry);
+  }
   program.Start(environment);
   JunkSender loopback("127.0.0.1");
   const std::string failing =

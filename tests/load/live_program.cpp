@@ -106,11 +106,13 @@ std::vector<std::string> VirtualDisplay::Environment() const {
 
 std::uintmax_t ProgramFileSize() { return std::filesystem::file_size(RLWT_REELWRIGHT_ON); }
 
-std::vector<std::string> WithoutQuarantine() {
+std::vector<std::string> WithoutQuarantine(const char* moreOptions) {
 #if defined(__SANITIZE_ADDRESS__)
   const char* given = std::getenv("ASAN_OPTIONS");
-  return {std::string("ASAN_OPTIONS=") + (given ? given : "") + ":quarantine_size_mb=0"};
+  return {std::string("ASAN_OPTIONS=") + (given ? given : "") + ":quarantine_size_mb=0" +
+          (moreOptions ? std::string(":") + moreOptions : "")};
 #else
+  (void)moreOptions;
   return {};
 #endif
 }

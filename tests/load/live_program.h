@@ -54,6 +54,10 @@ class VirtualDisplay {
 
   // What a program started with them draws on this display.
   std::vector<std::string> Environment() const;
+  // What a program on a display needs of AddressSanitizer (WithoutQuarantine): the X
+  // keyboard library calls strndup on names that are counted, not terminated, which the
+  // strict string checks take for an overflow.
+  static constexpr char kSanitizerOptions[] = "strict_string_checks=0";
 
  private:
   std::unique_ptr<ChildProcess> server_;
@@ -64,7 +68,8 @@ class VirtualDisplay {
 std::uintmax_t ProgramFileSize();
 
 // The environment entry that keeps AddressSanitizer's quarantine of freed memory out of
-// the program's resident size, added to what the suite was given; nothing without it.
-std::vector<std::string> WithoutQuarantine();
+// the program's resident size, added to what the suite was given, with moreOptions when
+// given; nothing without AddressSanitizer.
+std::vector<std::string> WithoutQuarantine(const char* moreOptions = nullptr);
 
 }  // namespace rlwt::test
