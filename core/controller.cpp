@@ -248,15 +248,17 @@ void Controller::CopyPacketPrefix() { env_.clipboard.SetText(kPacketPrefix); }
 void Controller::SaveSettings() { settingsFile_.Save(settings_); }
 
 void Controller::WriteRecordScript() {
-  WriteScript(
-      settings_.id1Path, kRecordScriptName,
-      RecordScriptText({settings_.keyName, settings_.pathName, settings_.fileName, CounterText()}));
+  const ScriptValues values{settings_.keyName, settings_.pathName, settings_.fileName,
+                            CounterText()};
+  CheckScriptValues(values);
+  WriteScript(settings_.id1Path, kRecordScriptName, RecordScriptText(values));
 }
 
 void Controller::WriteStopScript() {
-  WriteScript(
-      settings_.id1Path, kStopScriptName,
-      StopScriptText({settings_.keyName, settings_.pathName, settings_.fileName, CounterText()}));
+  const ScriptValues values{settings_.keyName, settings_.pathName, settings_.fileName,
+                            CounterText()};
+  CheckScriptValues(values);
+  WriteScript(settings_.id1Path, kStopScriptName, StopScriptText(values));
 }
 
 Bytes Controller::CounterText() const { return ZeroPadded(demoCounter_, kCounterDigits); }

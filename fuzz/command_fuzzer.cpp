@@ -2,9 +2,9 @@
 // a real socket to the open listener of a freshly started window, are received, interpreted
 // and answered, with the settings file and the scripts in a temporary folder; then a minute
 // of virtual time lets the alarm and the heartbeat run. Whatever the bytes, every reply is a
-// well-formed PrintPacket, the only error shown is a time ALARM could not read, the settings
-// file holds what the window holds, and a script that was written is the script of the
-// current values, with no temporary file left behind.
+// well-formed PrintPacket, the only errors shown are a time ALARM could not read and a value
+// the game would misread, the settings file holds what the window holds, and a script that
+// was written is the script of the current values, with no temporary file left behind.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -16,6 +16,7 @@
 
 #include "core/controller.h"
 #include "fuzz/fuzz_check.h"
+#include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "scripts/recording_scripts.h"
 #include "tests/support/console_listener.h"
@@ -62,12 +63,29 @@ void CheckPrintPacket(const std::string& packet) {
   Require(packet.find('\0') == packet.size() - 1, "a PrintPacket ends at its only zero byte");
 }
 
-// ALARM's refusal is the one failure that bytes alone can cause.
-void CheckErrorMessage(const Bytes& message) {
+// The script values of the moment.
+rlwt::ScriptValues ScriptValuesOf(const rlwt::Controller& controller) {
+  return {controller.Settings().keyName, controller.Settings().pathName,
+          controller.Settings().fileName, rlwt::ZeroPadded(controller.DemoCounter(), 4)};
+}
+
+// Why the scripts refuse the values; empty when the game reads them right.
+Bytes Refusal(const rlwt::ScriptValues& values) {
+  try {
+    rlwt::CheckScriptValues(values);
+    return {};
+  } catch (const rlwt::ScriptValueError& refusal) {
+    return refusal.what();
+  }
+}
+
+// ALARM's refusal and the scripts' are the failures that bytes alone can cause.
+void CheckErrorMessage(const Bytes& message, const Bytes& refusal) {
   const Bytes tail = "' is not a valid time.";
-  Require(message.size() >= 1 + tail.size() && message.front() == '\'' &&
-              message.compare(message.size() - tail.size(), tail.size(), tail) == 0,
-          "only an unreadable time is shown, not: " + message);
+  Require((message.size() >= 1 + tail.size() && message.front() == '\'' &&
+           message.compare(message.size() - tail.size(), tail.size(), tail) == 0) ||
+              (!refusal.empty() && message == rlwt::ErrorBoxText(refusal)),
+          "only an unreadable time or a refused value is shown, not: " + message);
 }
 
 void CheckFiles(const Installation& site, rlwt::Controller& controller) {
@@ -78,9 +96,8 @@ void CheckFiles(const Installation& site, rlwt::Controller& controller) {
     Require(rlwt::ReadProfileString(site.settingsFile, "Settings", keys[i], "\x01") == *values[i],
             std::string("rlwt.ini holds the window's ") + keys[i]);
   }
-  const rlwt::ScriptValues scriptValues{
-      controller.Settings().keyName, controller.Settings().pathName, controller.Settings().fileName,
-      rlwt::ZeroPadded(controller.DemoCounter(), 4)};
+  const rlwt::ScriptValues scriptValues = ScriptValuesOf(controller);
+  const bool refused = !Refusal(scriptValues).empty();
   const struct {
     const char* name;
     Bytes text;
@@ -88,8 +105,9 @@ void CheckFiles(const Installation& site, rlwt::Controller& controller) {
                  {rlwt::kStopScriptName, rlwt::StopScriptText(scriptValues)}};
   for (const auto& script : scripts) {
     const Bytes fileName = site.id1Path + script.name;
-    Require(!Exists(fileName) || ReadFile(fileName) == script.text,
-            std::string(script.name) + " is the script of the current values");
+    Require(!Exists(fileName) || (!refused && ReadFile(fileName) == script.text),
+            std::string(script.name) +
+                " is the script of the current values, which the game reads right");
   }
   for (const std::string& name : ListDir(site.id1Path)) {
     Require(name == rlwt::kRecordScriptName || name == rlwt::kStopScriptName,
@@ -122,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   loop.Advance(kAfterwards);
 
   for (const std::string& packet : site.console.DrainPackets()) CheckPrintPacket(packet);
-  for (const Bytes& message : errors.messages()) CheckErrorMessage(message);
+  const Bytes refusal = Refusal(ScriptValuesOf(*controller));
+  for (const Bytes& message : errors.messages()) CheckErrorMessage(message, refusal);
   Require(clipboard.text() == rlwt::kPacketPrefix, "the clipboard holds the packet prefix");
   CheckFiles(site, *controller);
   return 0;

@@ -26,6 +26,13 @@ class ScriptWriteError : public Failure {
   int code_;
 };
 
+// A recording setting that the game would read as more than one argument or command:
+// "<setting> holds <what the game reads it as>".
+class ScriptValueError : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 // "'%s' is not a valid time".
 class TimeParseError : public Failure {
  public:

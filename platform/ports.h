@@ -62,7 +62,9 @@ class ClipboardPort {
 class ErrorBoxPort {
  public:
   virtual ~ErrorBoxPort() = default;
-  // Modal: returns when the user dismisses it. Events go on being handled meanwhile.
+  // Modal: returns when the user dismisses it. Events go on being handled meanwhile; a box
+  // shown meanwhile waits for the open one (platform/serial_error_box.h) and this call
+  // returns at once.
   virtual void Show(const Bytes& title, const Bytes& message) = 0;
 };
 

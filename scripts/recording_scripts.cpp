@@ -28,6 +28,38 @@ Bytes BindLine(const Bytes& keyName, const char* otherScript) {
   return "bind " + keyName + " \"exec " + otherScript + "\"";
 }
 
+// The game splits a line at blanks outside quotation marks; quoted, the name is one
+// argument. A name never holds a quotation mark of its own (CheckScriptValues).
+Bytes RecordArgument(const Bytes& demoName) {
+  return demoName.find(' ') == Bytes::npos ? demoName : '"' + demoName + '"';
+}
+
+// What the game makes of a byte in a script line, when it is more than a character of a
+// word; nothing for the others.
+const char* Misreading(char byte) {
+  switch (byte) {
+    case ';':
+    case '\r':
+    case '\n':
+      return "a character the game reads as a command separator";
+    case '"':
+      return "a quotation mark, which the game reads as the start or end of an argument";
+  }
+  if (static_cast<unsigned char>(byte) < 0x20) {
+    return "a control character, which the game reads as a blank";
+  }
+  return nullptr;
+}
+
+void CheckValue(const char* setting, const Bytes& value, bool blankAllowed) {
+  for (const char byte : value) {
+    const char* misreading = byte == ' ' && !blankAllowed
+                                 ? "a blank, which the game reads as the end of the key name"
+                                 : Misreading(byte);
+    if (misreading) throw ScriptValueError(std::string(setting) + " holds " + misreading);
+  }
+}
+
 [[noreturn]] void RaiseScriptWriteError(int error) {
   throw ScriptWriteError(FileErrorMessage(error), error);
 }
@@ -42,7 +74,7 @@ Bytes ZeroPadded(std::int64_t number, int width) {
 
 Bytes RecordScriptText(const ScriptValues& values) {
   return ScriptOf({
-      "record " + values.pathName + values.fileName + values.counterText,
+      "record " + RecordArgument(values.pathName + values.fileName + values.counterText),
       BindLine(values.keyName, kStopScriptName),
       "echo ",
       "echo ",
@@ -63,6 +95,13 @@ Bytes StopScriptText(const ScriptValues& values) {
       "echo -- End of recording --",
       "packet localhost:21000 STOP",
   });
+}
+
+void CheckScriptValues(const ScriptValues& values) {
+  // The key is one argument of bind, which has no quotation marks around it.
+  CheckValue("Key name", values.keyName, false);
+  CheckValue("Path name", values.pathName, true);
+  CheckValue("File name", values.fileName, true);
 }
 
 void WriteScript(const Bytes& id1Path, const char* scriptName, const Bytes& content) {

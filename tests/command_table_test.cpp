@@ -109,6 +109,17 @@ TEST_F(CommandTableTest, NameSetsTheFileNameAndPreparesBothScripts) {
   EXPECT_FALSE(Exists(SettingsFile()));  // the file name is never saved
 }
 
+TEST_F(CommandTableTest, ADemoNameWithABlankIsQuotedWhereTheGameRecords) {
+  controller->TestState().settings.pathName = "demos/";
+  EXPECT_EQ(Run("NAME=my demo"),
+            (std::vector<Bytes>{FileNameMessage("my demo"), PreparedMessage("my demo", "0000")}));
+  EXPECT_EQ(Script(kRecordScriptName),
+            "record \"demos/my demo0000\"\r\nbind  \"exec cm_stop.cfg\"\r\necho \r\necho \r\n"
+            "echo \r\necho Recording to my demo0000.qwd\r\npacket localhost:21000 INCREMENT\r\n"
+            "packet localhost:21000 START\r\n");
+  EXPECT_EQ(Script(kStopScriptName), kStopScript);
+}
+
 TEST_F(CommandTableTest, ALongValueIsCutTo255BytesAndItsReplyTo250) {
   const Bytes value(300, 'k');
   const std::vector<Bytes> replies = Run("KEY=" + value);
@@ -241,6 +252,71 @@ TEST_F(CommandFailureTest, PrepareWhoseStopScriptFailsSendsNoReply) {
   EXPECT_TRUE(Run("PREPARE").empty());
   EXPECT_EQ(errors.shown().size(), 1u);
   EXPECT_EQ(Script(kRecordScriptName), RecordScript("0000"));
+}
+
+TEST_F(CommandFailureTest, AValueTheGameWouldMisreadWritesNoScriptButIsKeptAsItCame) {
+  const Bytes separator = "holds a character the game reads as a command separator.";
+  const Bytes quotationMark =
+      "holds a quotation mark, which the game reads as the start or end of an argument.";
+  const struct {
+    std::vector<Bytes> texts;  // NAME prepares the scripts itself
+    Bytes RecordingSettings::*setting;
+    TextField Controller::*edit;
+    Bytes value;
+    std::vector<Bytes> replies;
+    Bytes shown;
+    Bytes storedLine;  // in rlwt.ini; empty for the file name, which is never saved
+  } cases[] = {
+      {{"KEY=x; quit", "PREPARE"},
+       &RecordingSettings::keyName,
+       &Controller::keyEdit,
+       "x; quit",
+       {KeyMessage("x; quit")},
+       "Key name " + separator,
+       "KeyName=x; quit\r\n"},
+      {{"KEY=x\nquit", "PREPARE"},
+       &RecordingSettings::keyName,
+       &Controller::keyEdit,
+       "x\nquit",
+       {KeyMessage("x\nquit")},
+       "Key name " + separator,
+       "KeyName=$'x\\nquit'\r\n"},
+      {{"PATH=demos\";quit", "PREPARE"},
+       &RecordingSettings::pathName,
+       &Controller::demoPathEdit,
+       "demos\";quit",
+       {PathMessage("demos\";quit")},
+       "Path name " + quotationMark,
+       "PathName=demos\";quit\r\n"},
+      {{"NAME=a\"b\r\nrcon_password x"},
+       &RecordingSettings::fileName,
+       &Controller::fileNameEdit,
+       "a\"b\r\nrcon_password x",
+       {FileNameMessage("a\"b\r\nrcon_password x")},
+       "File name " + quotationMark,
+       ""},
+  };
+  const Bytes oldRecordScript = RecordScript("duel0000");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.texts.front());
+    controller->TestState().settings = {"k", "", "duel", dir.file("id1/")};
+    WriteFile(dir.file("id1/") + kRecordScriptName, oldRecordScript);
+    WriteFile(dir.file("id1/") + kStopScriptName, kStopScript);
+    errors.clear();
+    std::vector<Bytes> replies;
+    for (const Bytes& text : c.texts) {
+      for (const Bytes& reply : Run(text)) replies.push_back(reply);
+    }
+    EXPECT_EQ(replies, c.replies);
+    EXPECT_EQ(errors.messages(), std::vector<Bytes>{c.shown});
+    EXPECT_EQ(Script(kRecordScriptName), oldRecordScript);
+    EXPECT_EQ(Script(kStopScriptName), kStopScript);
+    EXPECT_EQ(controller->Settings().*c.setting, c.value);
+    EXPECT_EQ(((*controller).*c.edit).Text(), c.value);
+    if (!c.storedLine.empty()) {
+      EXPECT_NE(ReadFile(SettingsFile()).find(c.storedLine), Bytes::npos);
+    }
+  }
 }
 
 TEST_F(CommandFailureTest, KeyGoesOnAfterItsEditFailsToSave) {

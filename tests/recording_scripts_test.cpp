@@ -107,9 +107,24 @@ TEST(RecordingScripts, ValuesAreJoinedUncut) {
       {"empty path and file", RecordScriptText, {"k", "", "", "0007"}, 0, "record 0007"},
       {"bytes as they stand",
        RecordScriptText,
-       {"k", "\"q\" \xE9/", "d m", "0001"},
+       {"k", "\xE9/", "d", "0001"},
        0,
-       "record \"q\" \xE9/d m0001"},
+       "record \xE9/d0001"},
+      {"blank in the file name, record",
+       RecordScriptText,
+       {"k", "demos/", "my demo", "0000"},
+       0,
+       "record \"demos/my demo0000\""},
+      {"blank in the path, record",
+       RecordScriptText,
+       {"k", "my demos/", "duel", "0003"},
+       0,
+       "record \"my demos/duel0003\""},
+      {"blank in the file name, echo",
+       RecordScriptText,
+       {"k", "demos/", "my demo", "0000"},
+       5,
+       "echo Recording to my demo0000.qwd"},
   };
   for (const auto& c : cases) {
     const auto lines = LinesOf(c.script(c.values));
@@ -118,6 +133,48 @@ TEST(RecordingScripts, ValuesAreJoinedUncut) {
   }
   EXPECT_EQ(LinesOf(RecordScriptText({})).size(), 8u);
   EXPECT_EQ(LinesOf(StopScriptText({})).size(), 7u);
+}
+
+TEST(CheckScriptValues, RefusesWhatTheGameWouldReadAsMoreThanOneArgumentOrCommand) {
+  const Bytes separator = " holds a character the game reads as a command separator";
+  const Bytes quotationMark =
+      " holds a quotation mark, which the game reads as the start or end of an argument";
+  const Bytes control = " holds a control character, which the game reads as a blank";
+  const struct {
+    ScriptValues values;
+    Bytes refusal;  // empty: accepted
+  } cases[] = {
+      {{"space", "demos/", "duel", "0000"}, ""},
+      {{"", "", "", "0000"}, ""},
+      {{"F12", "my demos/", "my demo", "0000"}, ""},
+      {{"k", "caf\xE9/", "\x7F\xFF", "0000"}, ""},
+      {{"x; quit", "demos/", "duel", "0000"}, "Key name" + separator},
+      {{"x\nquit", "demos/", "duel", "0000"}, "Key name" + separator},
+      {{"x\rquit", "demos/", "duel", "0000"}, "Key name" + separator},
+      {{"x\"", "demos/", "duel", "0000"}, "Key name" + quotationMark},
+      {{"x\tquit", "demos/", "duel", "0000"}, "Key name" + control},
+      {{"x quit", "demos/", "duel", "0000"},
+       "Key name holds a blank, which the game reads as the end of the key name"},
+      {{"space", "demos;/", "duel", "0000"}, "Path name" + separator},
+      {{"space", "demos/\x1F", "duel", "0000"}, "Path name" + control},
+      {{"space", "\"demos/", "duel", "0000"}, "Path name" + quotationMark},
+      {{"space", "demos/", "a\"b\r\nrcon_password x", "0000"}, "File name" + quotationMark},
+      {{"space", "demos/", "duel\r\n", "0000"}, "File name" + separator},
+      {{"space", "demos/", Bytes("du\0el", 5), "0000"}, "File name" + control},
+      {{"space", "demos/", "duel\x01", "0000"}, "File name" + control},
+      // The first setting that the game would misread is named.
+      {{"x;", "demos;", "duel;", "0000"}, "Key name" + separator},
+      {{"space", "demos\n", "duel\"", "0000"}, "Path name" + separator},
+  };
+  for (const auto& c : cases) {
+    const Bytes named = c.values.keyName + "|" + c.values.pathName + "|" + c.values.fileName;
+    try {
+      CheckScriptValues(c.values);
+      EXPECT_EQ(c.refusal, "") << named;
+    } catch (const ScriptValueError& refusal) {
+      EXPECT_EQ(refusal.what(), c.refusal) << named;
+    }
+  }
 }
 
 TEST(ZeroPadded, PutsZerosInFrontUpToTheWidthAndCutsNothing) {

@@ -25,8 +25,8 @@ namespace {
 // A failure that start-up does not catch ends the program.
 int ReportStartupFailure(const char* message) {
   std::cerr << "reelwright: Application Error: " << message << '\n';
-  // Nobody could see or dismiss a box on the invisible platform.
-  if (QGuiApplication::platformName() != "offscreen") {
+  // Nobody could see or dismiss a box on an invisible platform.
+  if (rlwt::PlatformShowsWindows()) {
     QMessageBox::critical(nullptr, "Application Error", rlwt::DisplayText(message));
   }
   return EXIT_FAILURE;
@@ -79,8 +79,9 @@ int main(int argc, char* argv[]) {
     return EXIT_FAILURE;
   }
   heldMessages.Release();
-  // Nobody could see or dismiss a box on the invisible platform: failures go to stderr.
-  if (QGuiApplication::platformName() == "offscreen") rlwt::QtErrorBox::WriteToStandardError(true);
+  // Nobody could see or dismiss a box on a platform that shows nothing, however it was chosen:
+  // failures go to standard error.
+  if (!rlwt::PlatformShowsWindows()) rlwt::QtErrorBox::WriteToStandardError(true);
   QApplication::setWindowIcon(ProgramIcon());
 
   std::unique_ptr<rlwt::ControlWindow> window;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_error_box.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <iostream>
@@ -8,9 +9,17 @@
 
 namespace rlwt {
 
-void QtErrorBox::Show(const Bytes& title, const Bytes& message) {
+namespace {
+
+void WriteLine(const Bytes& title, const Bytes& message) {
+  std::cerr << title << ": " << message << std::endl;
+}
+
+}  // namespace
+
+void QtErrorBox::Open(const Bytes& title, const Bytes& message) {
   if (writeToStandardError_) {
-    std::cerr << title << ": " << message << std::endl;
+    WriteLine(title, message);
     return;
   }
   // A widget that holds the mouse would keep the box from getting the user's click.
@@ -19,6 +28,13 @@ void QtErrorBox::Show(const Bytes& title, const Bytes& message) {
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+void QtErrorBox::Overflow(const Bytes& title, const Bytes& message) { WriteLine(title, message); }
+
+bool PlatformShowsWindows() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != "offscreen" && platform != "minimal";
 }
 
 }  // namespace rlwt

@@ -1,12 +1,15 @@
 // A million datagrams of random bytes and random sizes, 0 to 9000 bytes, oversized ones and
 // ones from a sender that is not loopback among them, sent as fast as the machine sends.
 // The program stays up, shows nothing, keeps its resident memory, and answers STATUS after.
+// And thirty thousand commands that fail, on a display: one error box at a time, sixteen
+// waiting, the others written out; STATUS answered meanwhile, in bounded memory.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,12 @@ constexpr long kGrowthAllowedKb = 1024;
 constexpr int kReplyTimeoutMs = 10'000;
 constexpr int kRetryMs = 100;
 constexpr char kOtherAddress[] = "10.200.0.1";
+constexpr int kFailingFloodSize = 30'000;
+constexpr int kFailingBatch = 100;  // what the listener's receive buffer surely holds
+constexpr int kCheckEvery = 5'000;
+constexpr int kWaitingBoxes = 16;
+constexpr long kResidentLimitKb = 60 * 1024;
+constexpr int kErrorTimeoutMs = 10'000;
 
 // A socket that sends from one local address to the listener, never waiting.
 class JunkSender {
@@ -120,6 +129,58 @@ TEST(Flood, AMillionJunkDatagramsLeaveTheProgramServingInTheSameMemory) {
   EXPECT_TRUE(program.Running());
   EXPECT_LE(after - before, kGrowthAllowedKb)
       << "resident " << before << " kB before, " << after << " kB after";
+  EXPECT_EQ(program.TakeErrors(), std::vector<std::string>{});
+}
+
+TEST(Flood, ThirtyThousandFailuresOnADisplayComeOneBoxAtATimeWhileTheProgramServes) {
+  VirtualDisplay display;
+  TempDir dir;
+  ConsoleListener console;
+  LiveProgram program(dir.path());
+  std::vector<std::string> environment = display.Environment();
+  for (const std::string& entry : WithoutQuarantine(VirtualDisplay::kSanitizerOptions)) {
+    environment.push_back(entry);
+  }
+  program.Start(environment);
+  JunkSender loopback("127.0.0.1");
+  const std::string failing =
+      "\xFF\xFF\xFF\xFF"
+      "ALARM-bogus";
+
+  // The first failure's box stays open, as nobody clicks; sixteen wait behind it, and the
+  // program writes each later one. Each batch is handled before the next goes, so the
+  // kernel drops none and every one is accounted for.
+  std::size_t written = 0;
+  long mostResidentKb = 0;
+  for (long nextCheck = kCheckEvery; loopback.Sent() < kFailingFloodSize;) {
+    for (int i = 0; i < kFailingBatch; ++i) loopback.Send(failing.data(), failing.size());
+    const long sent = loopback.Sent();
+    const auto toWrite = static_cast<std::size_t>(std::max(0L, sent - 1 - kWaitingBoxes));
+    for (const std::string& error : program.WaitErrors(toWrite - written, kErrorTimeoutMs)) {
+      ASSERT_EQ(error, "'bogus' is not a valid time.");
+      ++written;
+    }
+    ASSERT_EQ(written, toWrite) << "failures lost after " << sent << " datagrams";
+    if (sent >= nextCheck) {
+      EXPECT_TRUE(AnswersStatus(console)) << "no answer to STATUS after " << sent;
+      EXPECT_EQ(program.VisibleBoxes(), 1) << "after " << sent;
+      mostResidentKb = std::max(mostResidentKb, program.Process().ResidentKb());
+      nextCheck += kCheckEvery;
+    }
+  }
+  std::printf("%ld failures: %zu written, at most %ld kB resident\n", loopback.Sent(), written,
+              mostResidentKb);
+  EXPECT_TRUE(program.Running());
+  EXPECT_LT(mostResidentKb, kResidentLimitKb);
+
+  // Each click brings the next waiting box, until none is left.
+  for (int i = 0; i < kWaitingBoxes; ++i) {
+    program.Press("DISMISS");
+    EXPECT_EQ(program.VisibleBoxes(), 1) << "after " << i + 1 << " clicks";
+  }
+  program.Press("DISMISS");
+  EXPECT_EQ(program.VisibleBoxes(), 0);
+  EXPECT_TRUE(AnswersStatus(console));
   EXPECT_EQ(program.TakeErrors(), std::vector<std::string>{});
 }
 

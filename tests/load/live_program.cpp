@@ -1,5 +1,6 @@
 #include "tests/load/live_program.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kStartTimeoutMs = 60'000;
 constexpr int kClickTimeoutMs = 10'000;
+constexpr char kXvfb[] = "/usr/bin/Xvfb";
 
 // The error box writes "<title>: <message>"; the title is the program's file name.
 constexpr char kErrorPrefix[] = "reelwright: ";
@@ -69,16 +71,48 @@ void LiveProgram::Press(const std::string& button) {
   }
 }
 
+int LiveProgram::VisibleBoxes() {
+  process_->WriteLine("BOXES");
+  const auto answer = process_->WaitForLine("boxes ", kClickTimeoutMs);
+  if (!answer || !process_->WaitForLine("done BOXES", kClickTimeoutMs)) {
+    throw std::runtime_error("the program did not count its boxes");
+  }
+  return std::stoi(answer->substr(6));
+}
+
 std::string LiveProgram::RecordScript() const { return Id1() + kRecordScriptName; }
 std::string LiveProgram::StopScript() const { return Id1() + kStopScriptName; }
 
+VirtualDisplay::VirtualDisplay() {
+  if (!std::filesystem::exists(kXvfb)) {
+    throw std::runtime_error(std::string(kXvfb) + " is missing: install the Debian package xvfb");
+  }
+  // Xvfb picks a free display number and writes it to the descriptor given.
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+      kXvfb, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  const auto number = server_->WaitForLine("", kStartTimeoutMs);
+  if (!number) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + *number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+  // Let it remove its lock file and socket.
+  server_->Stop(SIGTERM);
+}
+
+std::vector<std::string> VirtualDisplay::Environment() const {
+  return {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb"};
+}
+
 std::uintmax_t ProgramFileSize() { return std::filesystem::file_size(RLWT_REELWRIGHT_ON); }
 
-std::vector<std::string> WithoutQuarantine() {
+std::vector<std::string> WithoutQuarantine(const char* moreOptions) {
 #if defined(__SANITIZE_ADDRESS__)
   const char* given = std::getenv("ASAN_OPTIONS");
-  return {std::string("ASAN_OPTIONS=") + (given ? given : "") + ":quarantine_size_mb=0"};
+  return {std::string("ASAN_OPTIONS=") + (given ? given : "") + ":quarantine_size_mb=0" +
+          (moreOptions ? std::string(":") + moreOptions : "")};
 #else
+  (void)moreOptions;
   return {};
 #endif
 }

@@ -27,8 +27,10 @@ class LiveProgram {
   std::vector<std::string> TakeErrors();
   // Waits up to timeoutMs for count messages and returns those that came.
   std::vector<std::string> WaitErrors(std::size_t count, int timeoutMs);
-  // Presses ON or OFF and waits until the click was handled.
+  // Presses ON or OFF, or dismisses the open error box, and waits until that was handled.
   void Press(const std::string& button);
+  // The error boxes on the screen now.
+  int VisibleBoxes();
 
   const std::string& Folder() const { return folder_; }
   std::string Id1() const { return folder_ + "id1/"; }
@@ -41,11 +43,33 @@ class LiveProgram {
   std::unique_ptr<ChildProcess> process_;
 };
 
+// An X server of the test's own (Xvfb), for the program's real windows and boxes; it ends
+// with this object. Throws when it does not start.
+class VirtualDisplay {
+ public:
+  VirtualDisplay();
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // What a program started with them draws on this display.
+  std::vector<std::string> Environment() const;
+  // What a program on a display needs of AddressSanitizer (WithoutQuarantine): the X
+  // keyboard library calls strndup on names that are counted, not terminated, which the
+  // strict string checks take for an overflow.
+  static constexpr char kSanitizerOptions[] = "strict_string_checks=0";
+
+ private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
 // The size of the program's file: the room an installation needs beside its files.
 std::uintmax_t ProgramFileSize();
 
 // The environment entry that keeps AddressSanitizer's quarantine of freed memory out of
-// the program's resident size, added to what the suite was given; nothing without it.
-std::vector<std::string> WithoutQuarantine();
+// the program's resident size, added to what the suite was given, with moreOptions when
+// given; nothing without AddressSanitizer.
+std::vector<std::string> WithoutQuarantine(const char* moreOptions = nullptr);
 
 }  // namespace rlwt::test

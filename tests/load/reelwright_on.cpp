@@ -1,11 +1,17 @@
 // The real program minus the player's hands: the control window built as the program's
-// entry builds it, ON pressed once the window is shown, and the error box of a run without
-// a display, which writes "<title>: <message>" instead of waiting for a click. Everything
-// goes to standard output, where the test reads it. It says "ready" when it serves; lines
-// "ON" and "OFF" on standard input press those buttons and are answered with "done <line>".
+// entry builds it, ON pressed once the window is shown, and the error box as the entry sets
+// it up: on an invisible platform (the suites' offscreen) it writes "<title>: <message>"
+// instead of waiting for a click; on a display it opens, and a failure that finds too many
+// boxes waiting is written the same way. Everything goes to standard output, where the
+// test reads it.
+// It says "ready" when it serves. Lines on standard input are the player's hands, each
+// answered with "done <line>": "ON" and "OFF" press those buttons, "DISMISS" clicks OK in
+// the open error box, "BOXES" first says "boxes <number of error boxes on the screen>".
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <string>
@@ -43,8 +49,24 @@ class Hands {
       pending_.erase(0, end + 1);
       if (line == "ON") controller_.listenOnButton.Click();
       if (line == "OFF") controller_.listenOffButton.Click();
+      if (line == "DISMISS") Dismiss();
+      if (line == "BOXES") PrintLine("boxes " + std::to_string(VisibleBoxes()));
       PrintLine("done " + line);
     }
+  }
+
+  static void Dismiss() {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->button(QMessageBox::Ok)->click();
+    }
+  }
+
+  static int VisibleBoxes() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) && widget->isVisible()) ++count;
+    }
+    return count;
   }
 
   rlwt::Controller& controller_;
@@ -56,8 +78,8 @@ class Hands {
 
 int main(int argc, char* argv[]) {
   ::dup2(STDOUT_FILENO, STDERR_FILENO);
-  rlwt::QtErrorBox::WriteToStandardError(true);
   QApplication application(argc, argv);
+  if (!rlwt::PlatformShowsWindows()) rlwt::QtErrorBox::WriteToStandardError(true);
   rlwt::ControlWindow window(rlwt::ProgramFilesBeside(rlwt::ExecutableFileName()));
   window.Logic().LoadSettings();
   window.show();

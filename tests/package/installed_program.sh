@@ -45,7 +45,7 @@ port_bound() { ss -H -u -l -n "sport = :$1" | grep -q .; }
 wait_for port_bound 27001 || fail "cannot listen on 127.0.0.1:27001"
 console_holds() { grep -a -q -F -e "$1" "$home/console.bin"; }
 
-QT_QPA_PLATFORM=offscreen timeout 60 "$program" --on 2>"$home/stderr" &
+QT_QPA_PLATFORM=offscreen timeout --foreground 60 "$program" --on 2>"$home/stderr" &
 program_pid=$!
 pids="$pids $program_pid"
 wait_for console_holds "ready." || fail "no ready message"

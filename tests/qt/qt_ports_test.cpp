@@ -5,11 +5,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -149,6 +152,38 @@ TEST(QtErrorBox, TimersAndSocketsAreServedWhileItIsOpen) {
   QtErrorBox().Show("reelwright", "Failure.");
   EXPECT_GE(ticks, 2);
   EXPECT_EQ(received.front(), "while open");
+}
+
+TEST(QtErrorBox, FailuresWhileItIsOpenWaitTheirTurnAndThoseBeyondSixteenGoToStandardError) {
+  QtErrorBox errorBox;
+  test::MessageBoxCloser boxes;
+  std::size_t mostOnScreen = 0;
+  boxes.DismissWhen([&] {
+    std::size_t onScreen = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(widget) && widget->isVisible()) ++onScreen;
+    }
+    mostOnScreen = std::max(mostOnScreen, onScreen);
+    if (boxes.Seen().size() == 1) {
+      for (int i = 1; i <= 20; ++i)
+        errorBox.Show("reelwright", "Failure " + std::to_string(i) + ".");
+    }
+    return true;
+  });
+  ::testing::internal::CaptureStderr();
+  errorBox.Show("reelwright", "First failure.");
+  std::istringstream written(::testing::internal::GetCapturedStderr());
+  std::vector<std::string> writtenFailures;  // among the offscreen platform's own warnings
+  for (std::string line; std::getline(written, line);) {
+    if (line.rfind("reelwright: ", 0) == 0) writtenFailures.push_back(line);
+  }
+  std::vector<std::string> expected{"First failure."};
+  for (int i = 1; i <= 16; ++i) expected.push_back("Failure " + std::to_string(i) + ".");
+  EXPECT_EQ(boxes.Texts(), expected);
+  EXPECT_EQ(writtenFailures,
+            (std::vector<std::string>{"reelwright: Failure 17.", "reelwright: Failure 18.",
+                                      "reelwright: Failure 19.", "reelwright: Failure 20."}));
+  EXPECT_EQ(mostOnScreen, 1u);
 }
 
 TEST(QtErrorBox, ReleasesTheMouseFirst) {

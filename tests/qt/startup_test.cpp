@@ -1,6 +1,10 @@
 // Start-up of the real window: the settings read, the first show with its ReadyMessage,
 // the edits filled, the packet prefix on the clipboard and the settings file rewritten.
+// And the real program on a platform that nobody sees: its failures reach standard error.
+#include <arpa/inet.h>
 #include <linux/capability.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,15 +13,19 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <array>
+#include <filesystem>
 #include <stdexcept>
 
 #include "control/messages.h"
 #include "tests/qt/support/window_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace rlwt {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+constexpr int kProgramTimeoutMs = 30'000;
 
 class StartUp : public test::WindowFixture {
  protected:
@@ -107,6 +115,50 @@ TEST_F(StartUp, ReadOnlySettingsFileGivesOneBoxPerSettingThenTheWindowComesUp) {
   EXPECT_EQ(EditTexts(), (Texts{"mouse2", "demos/", "", "id1/"}));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), kPacketPrefix);
   EXPECT_EQ(test::ReadFile(SettingsFile()), stored);
+}
+
+// Another program on the control port: the program's listener fails at start-up.
+class PortTaken {
+ public:
+  PortTaken() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(21000);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address)) {
+      throw std::runtime_error("cannot take port 21000");
+    }
+  }
+  ~PortTaken() { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+TEST(InvisibleStartUp, HoweverThePlatformIsChosenTheErrorBoxesGoToStandardError) {
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    std::vector<std::string> unset;
+  } cases[] = {
+      {"offscreen set by hand", {"QT_QPA_PLATFORM=offscreen"}, {}},
+      {"minimal set by hand", {"QT_QPA_PLATFORM=minimal"}, {}},
+      {"no display named", {}, {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}},
+  };
+  test::TempDir dir;
+  // The program keeps its settings beside itself: a copy, never the build tree's.
+  std::filesystem::copy_file(RLWT_REELWRIGHT_PROGRAM, dir.file("reelwright"));
+  PortTaken portTaken;
+  for (const auto& c : cases) {
+    std::vector<std::string> command{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", "env"};
+    command.insert(command.end(), c.unset.begin(), c.unset.end());
+    command.push_back(dir.file("reelwright"));
+    test::ChildProcess program(command, c.environment);
+    EXPECT_TRUE(program.WaitForLine("reelwright: Error 98 (Address already in use) Binding Socket.",
+                                    kProgramTimeoutMs))
+        << c.name;
+    EXPECT_TRUE(program.Running()) << c.name;
+  }
 }
 
 }  // namespace

@@ -62,9 +62,12 @@ wait_for port_bound 27001 || fail "cannot listen on 127.0.0.1:27001"
 console_holds() { [ "$(grep -a -o -F -e "$1" "$work/console.bin" | wc -l)" = "$2" ]; }
 { printf '\377\377\377\377'; printf STATUS; } >"$work/status.bin"
 
+# timeout in the foreground passes a signal to the program once; in the background it
+# would send it a second time to its whole process group, and a second signal while the
+# window closes ends the program at once.
 for signal in TERM INT HUP; do
   (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-    timeout 60 ./reelwright --on) >>"$log" 2>&1 &
+    timeout --foreground 60 ./reelwright --on) >>"$log" 2>&1 &
   program_pid=$!
   runs=$((${runs:-0} + 1))
   wait_for console_holds "ready." "$runs" || fail "no ready message with --on ($signal)"
