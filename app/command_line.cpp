@@ -51,4 +51,19 @@ Bytes RefusalText(const Bytes& argument) {
   return "reelwright: unknown argument '" + shown + "' (reelwright --help lists the options)";
 }
 
+std::optional<EarlyAnswer> AnswerBeforeRunning(const CommandLine& line, const Bytes& version,
+                                               const std::function<Bytes()>& settingsFileName) {
+  switch (line.action) {
+    case CommandLine::Action::kRefuse:
+      return EarlyAnswer{RefusalText(line.refused), kRefusedStatus};
+    case CommandLine::Action::kVersion:
+      return EarlyAnswer{VersionText(version), 0};
+    case CommandLine::Action::kHelp:
+      return EarlyAnswer{HelpText(settingsFileName()), 0};
+    case CommandLine::Action::kRun:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace rlwt

@@ -1,5 +1,7 @@
 #pragma once
 // The program's command line, the same in both editions.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/ports.h"
@@ -26,5 +28,15 @@ Bytes HelpText(const Bytes& settingsFileName);
 Bytes VersionText(const Bytes& version);
 // One line for an argument that is not an option; control bytes in it show as "?".
 Bytes RefusalText(const Bytes& argument);
+
+// What the program answers before it opens a window: --help, --version, or a refused
+// argument; nothing when it is to run. status 0 is an answer for the user, any other a
+// refusal. settingsFileName is asked only for --help, since finding it may make a folder.
+struct EarlyAnswer {
+  Bytes text;
+  int status;
+};
+std::optional<EarlyAnswer> AnswerBeforeRunning(const CommandLine& line, const Bytes& version,
+                                               const std::function<Bytes()>& settingsFileName);
 
 }  // namespace rlwt

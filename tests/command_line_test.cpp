@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -73,6 +74,45 @@ TEST(CommandLineTexts, RefusalIsOneLineNamingTheArgument) {
             "reelwright: unknown argument '--off' (reelwright --help lists the options)");
   EXPECT_EQ(RefusalText("\ttwo\nlines\x7f"),
             "reelwright: unknown argument '?two?lines?' (reelwright --help lists the options)");
+}
+
+// Only --help looks for the settings file, since finding it may make a folder.
+TEST(AnswerBeforeRunning, AnswersHelpVersionAndRefusalsAndLetsARunGoOn) {
+  const struct {
+    std::vector<Bytes> arguments;
+    std::optional<Bytes> text;
+    int status;
+    int lookups;
+  } cases[] = {
+      {{"--on"}, std::nullopt, 0, 0},
+      {{"--version"}, "reelwright 9.8.7", 0, 0},
+      {{"--bogus"},
+       "reelwright: unknown argument '--bogus' (reelwright --help lists the options)",
+       2,
+       0},
+  };
+  for (const auto& c : cases) {
+    int lookups = 0;
+    const auto answer = AnswerBeforeRunning(ParseCommandLine(c.arguments), "9.8.7", [&] {
+      ++lookups;
+      return Bytes("/home/p/.config/reelwright/rlwt.ini");
+    });
+    ASSERT_EQ(answer.has_value(), c.text.has_value()) << c.arguments[0];
+    if (answer) {
+      EXPECT_EQ(answer->text, *c.text);
+      EXPECT_EQ(answer->status, c.status);
+    }
+    EXPECT_EQ(lookups, c.lookups) << c.arguments[0];
+  }
+  int lookups = 0;
+  const auto help = AnswerBeforeRunning(ParseCommandLine({"--help"}), "9.8.7", [&] {
+    ++lookups;
+    return Bytes("/home/p/.config/reelwright/rlwt.ini");
+  });
+  ASSERT_TRUE(help.has_value());
+  EXPECT_EQ(help->status, 0);
+  EXPECT_NE(help->text.find("/home/p/.config/reelwright/rlwt.ini"), Bytes::npos);
+  EXPECT_EQ(lookups, 1);
 }
 
 }  // namespace

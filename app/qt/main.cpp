@@ -44,23 +44,14 @@ QIcon ProgramIcon() {
 
 int main(int argc, char* argv[]) {
   const rlwt::CommandLine line = rlwt::ParseCommandLine({argv + 1, argv + argc});
-  switch (line.action) {
-    case rlwt::CommandLine::Action::kRefuse:
-      std::cerr << rlwt::RefusalText(line.refused) << '\n';
-      return rlwt::kRefusedStatus;
-    case rlwt::CommandLine::Action::kVersion:
-      std::cout << rlwt::VersionText(RLWT_VERSION) << '\n';
-      return EXIT_SUCCESS;
-    case rlwt::CommandLine::Action::kHelp:
-    case rlwt::CommandLine::Action::kRun:
-      break;
+  const auto findSettingsFile = [] {
+    return rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
+  };
+  if (const auto answer = rlwt::AnswerBeforeRunning(line, RLWT_VERSION, findSettingsFile)) {
+    (answer->status == 0 ? std::cout : std::cerr) << answer->text << '\n';
+    return answer->status;
   }
-  const rlwt::Bytes settingsFile =
-      rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
-  if (line.action == rlwt::CommandLine::Action::kHelp) {
-    std::cout << rlwt::HelpText(settingsFile) << '\n';
-    return EXIT_SUCCESS;
-  }
+  const rlwt::Bytes settingsFile = findSettingsFile();
 
   const rlwt::DisplayPlan display = rlwt::PlanDisplay();
   if (display.withoutDisplay) {

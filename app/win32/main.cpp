@@ -33,8 +33,7 @@ void ShowText(const rlwt::Bytes& text) {
 
 // On the standard error stream when someone gave it one (a script, a redirection), in a box
 // otherwise.
-void ReportRefusal(const rlwt::Bytes& argument) {
-  const rlwt::Bytes line = rlwt::RefusalText(argument);
+void ReportRefusal(const rlwt::Bytes& line) {
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
   DWORD written = 0;
   if (error && error != INVALID_HANDLE_VALUE &&
@@ -64,23 +63,18 @@ void SetWindowIcons(HWND window) {
 
 int main(int argc, char* argv[]) {
   const rlwt::CommandLine line = rlwt::ParseCommandLine({argv + 1, argv + argc});
-  switch (line.action) {
-    case rlwt::CommandLine::Action::kRefuse:
-      ReportRefusal(line.refused);
-      return rlwt::kRefusedStatus;
-    case rlwt::CommandLine::Action::kVersion:
-      ShowText(rlwt::VersionText(RLWT_VERSION));
-      return EXIT_SUCCESS;
-    case rlwt::CommandLine::Action::kHelp:
-    case rlwt::CommandLine::Action::kRun:
-      break;
+  const auto findSettingsFile = [] {
+    return rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
+  };
+  if (const auto answer = rlwt::AnswerBeforeRunning(line, RLWT_VERSION, findSettingsFile)) {
+    if (answer->status == 0) {
+      ShowText(answer->text);
+    } else {
+      ReportRefusal(answer->text);
+    }
+    return answer->status;
   }
-  const rlwt::Bytes settingsFile =
-      rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
-  if (line.action == rlwt::CommandLine::Action::kHelp) {
-    ShowText(rlwt::HelpText(settingsFile));
-    return EXIT_SUCCESS;
-  }
+  const rlwt::Bytes settingsFile = findSettingsFile();
 
   std::unique_ptr<rlwt::ControlWindow> window;
   try {
