@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "bench/floor_common.h"
 
@@ -75,7 +76,8 @@ int ConsoleProbe::Drain() {
   return count;
 }
 
-std::vector<double> ConsoleProbe::RoundTrips(const std::string& commandText, int count) {
+std::vector<double> ConsoleProbe::RoundTrips(const std::string& commandText, int count,
+                                             std::chrono::microseconds pause) {
   std::vector<double> samples;
   Drain();
   const std::string packet = "\xFF\xFF\xFF\xFF" + commandText;
@@ -84,6 +86,7 @@ std::vector<double> ConsoleProbe::RoundTrips(const std::string& commandText, int
     ::send(sender_, packet.data(), packet.size(), 0);
     if (WaitReply(kReplyTimeoutMs).empty()) throw std::runtime_error("no reply to " + commandText);
     samples.push_back(MicrosecondsSince(start));
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
   return samples;
 }

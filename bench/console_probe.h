@@ -1,6 +1,7 @@
 #pragma once
 // The game's side of the benchmark: sends CommandPackets to the listener port and takes
 // the replies on the console port, timing them.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ class ConsoleProbe {
   std::string WaitReply(int timeoutMs);
   // Throws away every reply waiting now; returns how many there were.
   int Drain();
-  // Microseconds from each send to its reply, one after another; throws when a reply is lost.
-  std::vector<double> RoundTrips(const std::string& commandText, int count);
+  // Microseconds from each send to its reply, one after another, with pause after each
+  // reply before the next send; throws when a reply is lost.
+  std::vector<double> RoundTrips(const std::string& commandText, int count,
+                                 std::chrono::microseconds pause = {});
   // Sends count commands evenly spaced at rate per second and says whether every one of
   // them was answered.
   bool AnswersAll(const std::string& commandText, double rate, int count);

@@ -1,9 +1,13 @@
 #pragma once
 // What the floor programs share with the benchmark: the settings Reelwright runs with, the
 // ports, and the framing of the replies, so that every floor sends Reelwright's own bytes.
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -29,6 +33,7 @@ inline std::string PrintPacket(const std::string& consoleText) {
   return "\xFF\xFF\xFF\xFFn" + consoleText + std::string(1, '\0');
 }
 
+#ifndef _WIN32
 // A non-blocking UDP socket bound to the listener port on all addresses; -1 on failure.
 inline int BindListener() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -38,5 +43,6 @@ inline int BindListener() {
     return -1;
   return fd;
 }
+#endif
 
 }  // namespace rlwt::bench

@@ -1,6 +1,5 @@
 #include "control/endpoint.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -8,8 +7,6 @@ namespace rlwt {
 
 namespace {
 
-constexpr char kPrintPacketHeader[] = "\xFF\xFF\xFF\xFFn";
-constexpr std::size_t kPrintPacketHeaderSize = sizeof kPrintPacketHeader - 1;
 constexpr std::size_t kCommandPacketHeaderSize = 4;
 
 bool IsLoopback(std::uint32_t address) { return (address >> 24) == 127; }
@@ -43,32 +40,31 @@ void ControlEndpoint::CloseListener() { ReplaceSocket(); }
 bool ControlEndpoint::IsOpen() const { return readWatch_ != nullptr; }
 
 std::optional<Bytes> ControlEndpoint::ReceiveCommand() {
-  char* buffer = replyBuffer_->data();
-  // Every receive starts from a zeroed buffer; only the bytes written since the last
-  // clearing can be other than zero.
-  std::memset(buffer, 0, replyBufferDirty_);
-  replyBufferDirty_ = 0;
   if (!socket_) return std::nullopt;
+  char* buffer = replyBuffer_->data();
   const std::optional<ReceivedDatagram> received = socket_->ReceiveFrom(buffer, kReplyBufferSize);
-  // A dropped datagram may have filled the whole room.
-  replyBufferDirty_ = received ? received->size : kReplyBufferSize;
   if (!received) return std::nullopt;
   if (received->arrived && !IsLoopback(received->sender)) return std::nullopt;
   if (received->size <= kCommandPacketHeaderSize) return Bytes();
+  // Only the bytes this datagram brought are read: nothing of an earlier datagram or reply
+  // left in the buffer can become part of the text.
   const char* text = buffer + kCommandPacketHeaderSize;
-  return Bytes(text, ::strnlen(text, received->size - kCommandPacketHeaderSize));
+  return std::optional<Bytes>(std::in_place, text,
+                              ::strnlen(text, received->size - kCommandPacketHeaderSize));
 }
 
-void ControlEndpoint::SendConsoleText(const Bytes& text) {
-  // Only a failed socket creation leaves the endpoint without a socket; try again here.
-  if (!socket_) socket_ = std::make_unique<UdpSocket>();
+bool ControlEndpoint::DatagramWaiting() const { return IsOpen() && DataWaiting(socket_->Handle()); }
+
+void ControlEndpoint::SendConsoleText(std::string_view text) {
+  SendComposed([text](ConsoleTextWriter& out) { out << text; });
+}
+
+void ControlEndpoint::SendPrintPacket(const ConsoleTextWriter& text) {
   char* buffer = replyBuffer_->data();
-  std::memcpy(buffer, kPrintPacketHeader, kPrintPacketHeaderSize);
-  const std::size_t textSize = std::min({text.find('\0'), text.size(), kPrintPacketTextLimit});
-  std::memcpy(buffer + kPrintPacketHeaderSize, text.data(), textSize);
-  const std::size_t length = kPrintPacketHeaderSize + textSize;
+  // The text ends at its first zero byte, should it hold one.
+  const std::string_view written = text.Written();
+  const std::size_t length = kPrintPacketHeaderSize + ::strnlen(written.data(), written.size());
   buffer[length] = '\0';
-  replyBufferDirty_ = std::max(replyBufferDirty_, length + 1);
   socket_->SendTo(config_.consoleHost, config_.consolePort, buffer, length + 1);
 }
 

@@ -3,10 +3,12 @@
 // listener port while open, and sends every console text as a PrintPacket, open or closed.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "control/console_text.h"
 #include "platform/ports.h"
 #include "platform/udp_socket.h"
 
@@ -31,10 +33,16 @@ class ControlEndpoint {
   void CloseListener();  // Open to Closed; throws SocketError only when no new socket can be made
   bool IsOpen() const;
 
-  // The command text of one datagram, or nothing when it was dropped. Never throws.
+  // The command text of one datagram, or nothing when it was dropped; empty when none was
+  // waiting. Never throws.
   std::optional<Bytes> ReceiveCommand();
+  // True when a datagram waits on the open listener now; never blocks.
+  bool DatagramWaiting() const;
   // Sends one PrintPacket to the console; throws SocketError.
-  void SendConsoleText(const Bytes& text);
+  void SendConsoleText(std::string_view text);
+  // The same, with the text that write(ConsoleTextWriter&) writes straight into the packet.
+  template <class Write>
+  void SendComposed(const Write& write);
 
   const EndpointConfig& Config() const { return config_; }
   // The port that console texts leave from (0 before the first send of a closed socket).
@@ -42,14 +50,33 @@ class ControlEndpoint {
 
  private:
   void ReplaceSocket();
+  // A PrintPacket's header in the reply buffer; the writer takes the text after it.
+  ConsoleTextWriter BeginPrintPacket() {
+    // Only a failed socket creation leaves the endpoint without a socket; try again here.
+    if (!socket_) socket_ = std::make_unique<UdpSocket>();
+    char* buffer = replyBuffer_->data();
+    std::memcpy(buffer, kPrintPacketHeader, kPrintPacketHeaderSize);
+    return ConsoleTextWriter(buffer + kPrintPacketHeaderSize, kPrintPacketTextLimit);
+  }
+  void SendPrintPacket(const ConsoleTextWriter& text);
+
+  static constexpr char kPrintPacketHeader[] = "\xFF\xFF\xFF\xFFn";
+  static constexpr std::size_t kPrintPacketHeaderSize = sizeof kPrintPacketHeader - 1;
 
   EndpointConfig config_;
   EventLoopPort& loop_;
   std::function<void()> onRead_;
-  std::unique_ptr<std::array<char, kReplyBufferSize>> replyBuffer_;  // zero-filled
-  std::size_t replyBufferDirty_ = 0;  // the bytes from offset 0 that may not be zero
+  // Every datagram is received into it and every PrintPacket written into it, from offset 0.
+  std::unique_ptr<std::array<char, kReplyBufferSize>> replyBuffer_;
   std::unique_ptr<UdpSocket> socket_;
   std::unique_ptr<ReadWatchPort> readWatch_;
 };
+
+template <class Write>
+void ControlEndpoint::SendComposed(const Write& write) {
+  ConsoleTextWriter text = BeginPrintPacket();
+  write(text);
+  SendPrintPacket(text);
+}
 
 }  // namespace rlwt

@@ -1,12 +1,26 @@
 #include "control/messages.h"
 
 #include <cstddef>
-#include <string_view>
-#include <utility>
 
 namespace rlwt {
 
 namespace {
+
+// The console draws bytes from 0x80 on with its alternate glyphs: labels and the program's
+// name stand out from the values next to them. Shifted when the program is compiled.
+template <std::size_t kSize>
+class HiText {
+ public:
+  consteval explicit HiText(const char (&text)[kSize]) {
+    for (std::size_t i = 0; i < kSize - 1; ++i) {
+      bytes_[i] = static_cast<char>(static_cast<unsigned char>(text[i]) + 0x80);
+    }
+  }
+  constexpr operator std::string_view() const { return {bytes_, kSize - 1}; }
+
+ private:
+  char bytes_[kSize - 1]{};
+};
 
 // The console's own line end: LF first, then CR.
 constexpr std::string_view kLineEnd = "\n\r";
@@ -18,121 +32,124 @@ constexpr std::string_view kBullet = "\x85 ";
 constexpr std::string_view kBannerEdge = "\x83\x83\x83";
 constexpr int kBannerLines = 4;
 
-constexpr std::string_view kKeyLabel = "Keyname  : ";
-constexpr std::string_view kPathLabel = "Pathname : ";
-constexpr std::string_view kFileLabel = "Filename : ";
-
-// A message grows in one string: a reply costs one allocation, not one per piece.
-class Message {
- public:
-  Message() { text_.reserve(kTypicalSize); }
-
-  Message& Plain(std::string_view text) {
-    text_.append(text);
-    return *this;
-  }
-
-  // The console draws bytes from 0x80 on with its alternate glyphs: labels and the program's
-  // name stand out from the values next to them.
-  Message& Hi(std::string_view text) {
-    const std::size_t start = text_.size();
-    text_.append(text);
-    for (std::size_t at = start; at < text_.size(); ++at) {
-      text_[at] = static_cast<char>(static_cast<unsigned char>(text_[at]) + 0x80);
-    }
-    return *this;
-  }
-
-  Message& LabelledLine(std::string_view label, std::string_view value) {
-    return Hi(label).Plain(value).Plain(kLineEnd);
-  }
-
-  Message& ProgramLine(std::string_view state) {
-    return Plain(kBlankLines).Plain(kBullet).Hi("Reelwright ").Plain(state).Plain(kLineEnd);
-  }
-
-  Message& ValueLine(std::string_view label, std::string_view value) {
-    return Plain(kBlankLines).Plain(label).Plain(value).Plain(kLineEnd);
-  }
-
-  Bytes Text() { return std::move(text_); }
-
- private:
-  static constexpr std::size_t kTypicalSize = 128;
-  Bytes text_;
-};
-
-// The answer to a command that sets or shows one setting.
-Bytes SettingMessage(std::string_view label, const Bytes& value) {
-  return Message().Plain(kBlankLines).LabelledLine(label, value).Text();
-}
+constexpr HiText kKeyLabel("Keyname  : ");
+constexpr HiText kPathLabel("Pathname : ");
+constexpr HiText kFileLabel("Filename : ");
+constexpr HiText kProgramName("Reelwright ");
+constexpr HiText kRecording("Recording");
+constexpr HiText kAlarm("RLWT ALARM");
 
 }  // namespace
 
-Bytes ReadyMessage(const Bytes& keyName, const Bytes& pathName) {
-  return Message()
-      .ProgramLine("ready.")
-      .LabelledLine(kKeyLabel, keyName)
-      .LabelledLine(kPathLabel, pathName)
-      .Text();
+// Each message is written with one Write, so that its pieces are copied after one check of
+// the room.
+
+void WriteReadyMessage(ConsoleTextWriter& out, std::string_view keyName,
+                       std::string_view pathName) {
+  out.Write(kBlankLines, kBullet, kProgramName, "ready.", kLineEnd,  //
+            kKeyLabel, keyName, kLineEnd,                            //
+            kPathLabel, pathName, kLineEnd);
 }
 
-Bytes ShutdownMessage() { return Message().ProgramLine("shutting down.").Text(); }
+void WriteShutdownMessage(ConsoleTextWriter& out) {
+  out.Write(kBlankLines, kBullet, kProgramName, "shutting down.", kLineEnd);
+}
+
+void WriteAlarmSetMessage(ConsoleTextWriter& out, std::string_view timeText) {
+  out.Write(kBlankLines, "Alarm set for : ", timeText, kLineEnd);
+}
+
+void WriteTimeMessage(ConsoleTextWriter& out, std::string_view timeText) {
+  out.Write(kBlankLines, "Time is : ", timeText, kLineEnd);
+}
+
+void WriteRecordingStatusMessage(ConsoleTextWriter& out) {
+  out.Write("?", kBullet, kRecording, kCr);
+}
+
+void WriteIdleStatusMessage(ConsoleTextWriter& out, std::string_view keyName,
+                            std::string_view pathName, std::string_view fileName) {
+  out.Write(kBlankLines,                     //
+            kKeyLabel, keyName, kLineEnd,    //
+            kPathLabel, pathName, kLineEnd,  //
+            kFileLabel, fileName, kLineEnd,  //
+            "-- NOT RECORDING -- ", kCr);
+}
+
+void WriteCounterMessage(ConsoleTextWriter& out, std::string_view counterText) {
+  out.Write(kBlankLines, "Counter : ", counterText, kLineEnd);
+}
+
+// The answers to the commands that set or show one setting.
+
+void WriteKeyMessage(ConsoleTextWriter& out, std::string_view keyName) {
+  out.Write(kBlankLines, kKeyLabel, keyName, kLineEnd);
+}
+
+void WritePathMessage(ConsoleTextWriter& out, std::string_view pathName) {
+  out.Write(kBlankLines, kPathLabel, pathName, kLineEnd);
+}
+
+void WriteFileNameMessage(ConsoleTextWriter& out, std::string_view fileName) {
+  out.Write(kBlankLines, kFileLabel, fileName, kLineEnd);
+}
+
+void WritePreparedMessage(ConsoleTextWriter& out, std::string_view fileName,
+                          std::string_view counterText) {
+  out.Write(kBlankLines, kBullet, "Start and stop configs prepared for ", fileName, kLineEnd,  //
+            kBullet, "Starting with ", fileName, counterText, ".qwd", kLineEnd);
+}
+
+void WriteAlarmBanner(ConsoleTextWriter& out) {
+  for (int line = 0; line < kBannerLines; ++line) {
+    if (line > 0) out << kLineEnd;
+    out.Write(kBannerEdge, kAlarm, kBannerEdge);
+  }
+  out << kCr;
+}
+
+Bytes ReadyMessage(const Bytes& keyName, const Bytes& pathName) {
+  return ComposedText([&](ConsoleTextWriter& out) { WriteReadyMessage(out, keyName, pathName); });
+}
+
+Bytes ShutdownMessage() { return ComposedText(WriteShutdownMessage); }
 
 Bytes AlarmSetMessage(const Bytes& timeText) {
-  return Message().ValueLine("Alarm set for : ", timeText).Text();
+  return ComposedText([&](ConsoleTextWriter& out) { WriteAlarmSetMessage(out, timeText); });
 }
 
 Bytes TimeMessage(const Bytes& timeText) {
-  return Message().ValueLine("Time is : ", timeText).Text();
+  return ComposedText([&](ConsoleTextWriter& out) { WriteTimeMessage(out, timeText); });
 }
 
-Bytes RecordingStatusMessage() {
-  return Message().Plain("?").Plain(kBullet).Hi("Recording").Plain(kCr).Text();
-}
+Bytes RecordingStatusMessage() { return ComposedText(WriteRecordingStatusMessage); }
 
 Bytes IdleStatusMessage(const Bytes& keyName, const Bytes& pathName, const Bytes& fileName) {
-  return Message()
-      .Plain(kBlankLines)
-      .LabelledLine(kKeyLabel, keyName)
-      .LabelledLine(kPathLabel, pathName)
-      .LabelledLine(kFileLabel, fileName)
-      .Plain("-- NOT RECORDING -- ")
-      .Plain(kCr)
-      .Text();
+  return ComposedText(
+      [&](ConsoleTextWriter& out) { WriteIdleStatusMessage(out, keyName, pathName, fileName); });
 }
 
 Bytes CounterMessage(const Bytes& counterText) {
-  return Message().ValueLine("Counter : ", counterText).Text();
+  return ComposedText([&](ConsoleTextWriter& out) { WriteCounterMessage(out, counterText); });
 }
 
-Bytes KeyMessage(const Bytes& keyName) { return SettingMessage(kKeyLabel, keyName); }
+Bytes KeyMessage(const Bytes& keyName) {
+  return ComposedText([&](ConsoleTextWriter& out) { WriteKeyMessage(out, keyName); });
+}
 
-Bytes PathMessage(const Bytes& pathName) { return SettingMessage(kPathLabel, pathName); }
+Bytes PathMessage(const Bytes& pathName) {
+  return ComposedText([&](ConsoleTextWriter& out) { WritePathMessage(out, pathName); });
+}
 
-Bytes FileNameMessage(const Bytes& fileName) { return SettingMessage(kFileLabel, fileName); }
+Bytes FileNameMessage(const Bytes& fileName) {
+  return ComposedText([&](ConsoleTextWriter& out) { WriteFileNameMessage(out, fileName); });
+}
 
 Bytes PreparedMessage(const Bytes& fileName, const Bytes& counterText) {
-  return Message()
-      .Plain(kBlankLines)
-      .Plain("\x85 Start and stop configs prepared for ")
-      .Plain(fileName)
-      .Plain(kLineEnd)
-      .Plain("\x85 Starting with ")
-      .Plain(fileName)
-      .Plain(counterText)
-      .Plain(".qwd")
-      .Plain(kLineEnd)
-      .Text();
+  return ComposedText(
+      [&](ConsoleTextWriter& out) { WritePreparedMessage(out, fileName, counterText); });
 }
 
-Bytes AlarmBanner() {
-  Message banner;
-  for (int line = 0; line < kBannerLines; ++line) {
-    if (line > 0) banner.Plain(kLineEnd);
-    banner.Plain(kBannerEdge).Hi("RLWT ALARM").Plain(kBannerEdge);
-  }
-  return banner.Plain(kCr).Text();
-}
+Bytes AlarmBanner() { return ComposedText(WriteAlarmBanner); }
 
 }  // namespace rlwt

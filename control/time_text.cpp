@@ -105,8 +105,11 @@ class TimeReader {
   std::size_t pos_ = 0;
 };
 
-Bytes TwoDigits(int value) {
-  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+// A number below 100 in two digits; without the leading zero, in one when it is below 10.
+void WriteNumber(ConsoleTextWriter& out, int value, bool leadingZero) {
+  const char digits[] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  const bool both = leadingZero || value >= 10;
+  out << std::string_view(both ? digits : digits + 1, both ? 2 : 1);
 }
 
 }  // namespace
@@ -117,16 +120,22 @@ std::int32_t ReadTimeOfDay(const Bytes& value, const TimeLocale& locale) {
   return *ms;
 }
 
-Bytes TimeText(std::int32_t msSinceMidnight, const TimeLocale& locale) {
+void WriteTimeText(ConsoleTextWriter& out, std::int32_t msSinceMidnight, const TimeLocale& locale) {
   const int seconds = msSinceMidnight / kMsPerSecond;
   const int hour24 = seconds / 3600;
   const int hour = locale.twelveHour ? (hour24 + 11) % 12 + 1 : hour24;
-  const Bytes time = (locale.hourLeadingZero ? TwoDigits(hour) : std::to_string(hour)) +
-                     locale.separator + TwoDigits(seconds / 60 % 60) + locale.separator +
-                     TwoDigits(seconds % 60);
-  if (!locale.twelveHour) return time;
   const Bytes& designator = hour24 < 12 ? locale.amDesignator : locale.pmDesignator;
-  return locale.designatorFirst ? designator + " " + time : time + " " + designator;
+  if (locale.twelveHour && locale.designatorFirst) out << designator << " ";
+  WriteNumber(out, hour, locale.hourLeadingZero);
+  out << locale.separator;
+  WriteNumber(out, seconds / 60 % 60, true);
+  out << locale.separator;
+  WriteNumber(out, seconds % 60, true);
+  if (locale.twelveHour && !locale.designatorFirst) out << " " << designator;
+}
+
+Bytes TimeText(std::int32_t msSinceMidnight, const TimeLocale& locale) {
+  return ComposedText([&](ConsoleTextWriter& out) { WriteTimeText(out, msSinceMidnight, locale); });
 }
 
 }  // namespace rlwt

@@ -1,7 +1,7 @@
 #pragma once
-// The commands that reach the program as text: which of them a text names. Every test is
-// made for every text, in the table's order, and none excludes another: "CLIPBOARD" is
-// both CLIPB and nothing else, "KEY=x" is KEY, and "NAMES" is NAME.
+// The commands that reach the program as text: which of them a text names. A text names
+// every command whose test it passes, and none excludes another: "CLIPBOARD" is CLIPB and
+// nothing else, "KEY=x" is KEY, and "NAMES" is NAME.
 #include <bitset>
 #include <cstddef>
 #include <string_view>
@@ -10,7 +10,7 @@
 
 namespace rlwt {
 
-// In the order the tests are made, which is the order their actions run in.
+// In the order the actions of the commands a text names run in.
 enum class Command {
   kCopyPrefix,  // CLIPB...
   kAlarm,       // ALARM...

@@ -1,5 +1,6 @@
 #include "core/controller.h"
 
+#include <bit>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kHeartbeatInterval{10000};
 constexpr int kCounterDigits = 4;
+// The datagrams taken at one read notification, at most: enough to empty the receive buffer
+// in a burst, few enough that the window's own events are not kept waiting.
+constexpr int kDatagramsPerNotification = 64;
 
 }  // namespace
 
@@ -60,14 +64,14 @@ Controller::Controller(ControllerEnvironment environment)
   });
 }
 
-bool Controller::Dispatch(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (const std::exception& failure) {
-    env_.errorBox.Show(env_.files.applicationTitle, ErrorBoxText(failure.what()));
-    return false;
-  }
+template <class... Texts>
+void Controller::Send(void (*write)(ConsoleTextWriter&, Texts...),
+                      const std::type_identity_t<Texts>&... values) {
+  Endpoint().SendComposed([&](ConsoleTextWriter& out) { write(out, values...); });
+}
+
+void Controller::ShowFailure(const std::exception& failure) {
+  env_.errorBox.Show(env_.files.applicationTitle, ErrorBoxText(failure.what()));
 }
 
 void Controller::LoadSettings() { settingsFile_.Load(settings_); }
@@ -88,14 +92,14 @@ ControlEndpoint& Controller::Endpoint() {
 }
 
 void Controller::OnFirstShown() {
-  Send(ReadyMessage(settings_.keyName, settings_.pathName));
+  Send(WriteReadyMessage, settings_.keyName, settings_.pathName);
   keyEdit.SetText(settings_.keyName);
   demoPathEdit.SetText(settings_.pathName);
   id1PathEdit.SetText(settings_.id1Path);
   CopyPacketPrefix();
 }
 
-void Controller::OnCloseRequested() { Send(ShutdownMessage()); }
+void Controller::OnCloseRequested() { Send(WriteShutdownMessage); }
 
 void Controller::OnListenOnClicked() {
   Endpoint().OpenListener();
@@ -129,24 +133,30 @@ void Controller::OnId1PathEdited() {
   SaveSettings();
 }
 
+// Every datagram waiting is taken, in order of arrival, up to a bound. Those left behind,
+// by the bound or by a command that failed, keep the socket readable, and the loop notifies
+// again for them.
 void Controller::OnDatagramReady() {
-  std::optional<Bytes> text = Endpoint().ReceiveCommand();
-  if (!text) return;  // dropped: nothing to report
-  ExecuteCommand(*text);
+  ControlEndpoint& endpoint = Endpoint();
+  int taken = 0;
+  do {
+    // A dropped datagram has no text: nothing to report.
+    if (const std::optional<Bytes> text = endpoint.ReceiveCommand()) ExecuteCommand(*text);
+  } while (++taken < kDatagramsPerNotification && endpoint.DatagramWaiting());
 }
 
 void Controller::OnAlarmTick() {
   if (!alarm_.DueAt(env_.clock.LocalMsSinceMidnight())) return;
-  Send(AlarmBanner());
+  Send(WriteAlarmBanner);
   alarm_.BannerRung();  // only once the banner went out, so a failed send is tried again
 }
 
 void Controller::OnHeartbeatTick() { ExecuteCommand("STATUS"); }
 
 void Controller::ExecuteCommand(const Bytes& text) {
-  const CommandSet commands = MatchingCommands(text);
-  for (std::size_t i = 0; i < kCommandCount; ++i) {
-    if (commands[i]) Run(static_cast<Command>(i), text);
+  // Lowest first, which is the table's order.
+  for (unsigned long left = MatchingCommands(text).to_ulong(); left != 0; left &= left - 1) {
+    Run(static_cast<Command>(std::countr_zero(left)), text);
   }
 }
 
@@ -159,16 +169,18 @@ void Controller::Run(Command command, const Bytes& text) {
       SetAlarm(CommandValue(text, '-'));
       break;
     case Command::kTime:
-      Send(TimeMessage(TimeText(env_.clock.LocalMsSinceMidnight(), env_.timeLocale)));
+      SendTime(WriteTimeMessage, env_.clock.LocalMsSinceMidnight());
       break;
     case Command::kStatus:
-      Send(recording_
-               ? RecordingStatusMessage()
-               : IdleStatusMessage(settings_.keyName, settings_.pathName, settings_.fileName));
+      if (recording_) {
+        Send(WriteRecordingStatusMessage);
+      } else {
+        Send(WriteIdleStatusMessage, settings_.keyName, settings_.pathName, settings_.fileName);
+      }
       break;
     case Command::kReset:
       demoCounter_ = 0;
-      Send(CounterMessage(CounterText()));
+      Send(WriteCounterMessage, CounterText());
       break;
     case Command::kIncrement:
       CountUp();
@@ -176,21 +188,22 @@ void Controller::Run(Command command, const Bytes& text) {
       break;
     case Command::kPlus:
       CountUp();
-      Send(CounterMessage(CounterText()));
+      Send(WriteCounterMessage, CounterText());
       WriteRecordScript();
       WriteStopScript();
       break;
     case Command::kMinus:
       if (demoCounter_ > 0) --demoCounter_;
-      Send(CounterMessage(CounterText()));
+      Send(WriteCounterMessage, CounterText());
       WriteRecordScript();
       WriteStopScript();
       break;
     case Command::kKey:
-      SetKeptSetting(&RecordingSettings::keyName, keyEdit, KeyMessage, CommandValue(text, '='));
+      SetKeptSetting(&RecordingSettings::keyName, keyEdit, WriteKeyMessage,
+                     CommandValue(text, '='));
       break;
     case Command::kPath:
-      SetKeptSetting(&RecordingSettings::pathName, demoPathEdit, PathMessage,
+      SetKeptSetting(&RecordingSettings::pathName, demoPathEdit, WritePathMessage,
                      CommandValue(text, '='));
       break;
     case Command::kName:
@@ -199,7 +212,7 @@ void Controller::Run(Command command, const Bytes& text) {
     case Command::kPrepare:
       WriteRecordScript();
       WriteStopScript();
-      Send(PreparedMessage(settings_.fileName, CounterText()));
+      Send(WritePreparedMessage, settings_.fileName, CounterText());
       break;
     case Command::kStart:
       recording_ = true;
@@ -215,24 +228,25 @@ void Controller::Run(Command command, const Bytes& text) {
 // The time is taken before anything is sent, so a value that is no time changes nothing.
 void Controller::SetAlarm(const Bytes& value) {
   alarm_.SetTime(ReadTimeOfDay(value, env_.timeLocale));
-  Send(AlarmSetMessage(TimeText(alarm_.Time(), env_.timeLocale)));
+  SendTime(WriteAlarmSetMessage, alarm_.Time());
   alarm_.Arm();
 }
 
 // KEY and PATH: the setting takes the value, its edit shows it (the edit's change handler
 // may save it already), the reply goes out, and then the settings are saved.
 void Controller::SetKeptSetting(Bytes RecordingSettings::*setting, TextField& edit,
-                                Bytes (*reply)(const Bytes&), const Bytes& value) {
+                                void (*reply)(ConsoleTextWriter&, std::string_view),
+                                const Bytes& value) {
   settings_.*setting = value;
   edit.SetText(value);
-  Send(reply(value));
+  Send(reply, value);
   SaveSettings();
 }
 
 void Controller::SetFileName(const Bytes& value) {
   settings_.fileName = value;
   fileNameEdit.SetText(value);
-  Send(FileNameMessage(value));
+  Send(WriteFileNameMessage, value);
   ExecuteCommand("PREPARE");
 }
 
@@ -241,7 +255,15 @@ void Controller::CountUp() {
   if (demoCounter_ < std::numeric_limits<std::int32_t>::max()) ++demoCounter_;
 }
 
-void Controller::Send(const Bytes& consoleText) { Endpoint().SendConsoleText(consoleText); }
+// The time text goes into a room on the stack first: as much of it as a console text
+// can carry.
+void Controller::SendTime(void (*write)(ConsoleTextWriter&, std::string_view),
+                          std::int32_t msSinceMidnight) {
+  char room[kPrintPacketTextLimit];
+  ConsoleTextWriter timeText(room, sizeof room);
+  WriteTimeText(timeText, msSinceMidnight, env_.timeLocale);
+  Send(write, timeText.Written());
+}
 
 void Controller::CopyPacketPrefix() { env_.clipboard.SetText(kPacketPrefix); }
 

@@ -3,9 +3,13 @@
 // and the timers deliver. It reaches the toolkit and the system only through the ports in
 // platform/ports.h, so every rule here holds the same on each toolkit and in the tests.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 
+#include "control/console_text.h"
 #include "control/endpoint.h"
 #include "core/alarm.h"
 #include "core/command_table.h"
@@ -53,7 +57,16 @@ class Controller {
 
   // Runs one event handler; a failure it raises ends it and is shown in the error box.
   // True when the handler ran to its end.
-  bool Dispatch(const std::function<void()>& handler);
+  template <class Handler>
+  bool Dispatch(const Handler& handler) {
+    try {
+      handler();
+      return true;
+    } catch (const std::exception& failure) {
+      ShowFailure(failure);
+      return false;
+    }
+  }
 
   // Start-up: takes the kept settings from the settings file, when there is one.
   void LoadSettings();
@@ -106,13 +119,20 @@ class Controller {
   void OnAlarmTick();
   void OnHeartbeatTick();
 
+  void ShowFailure(const std::exception& failure);
   void Run(Command command, const Bytes& text);
   void SetAlarm(const Bytes& value);
   void SetKeptSetting(Bytes RecordingSettings::*setting, TextField& edit,
-                      Bytes (*reply)(const Bytes&), const Bytes& value);
+                      void (*reply)(ConsoleTextWriter&, std::string_view), const Bytes& value);
   void SetFileName(const Bytes& value);
   void CountUp();
-  void Send(const Bytes& consoleText);
+  // Sends the console text that write writes with the values, written straight into the
+  // reply buffer.
+  template <class... Texts>
+  void Send(void (*write)(ConsoleTextWriter&, Texts...),
+            const std::type_identity_t<Texts>&... values);
+  // The same for a message that shows a time of day.
+  void SendTime(void (*write)(ConsoleTextWriter&, std::string_view), std::int32_t msSinceMidnight);
   void CopyPacketPrefix();
   void SaveSettings();
   void WriteRecordScript();

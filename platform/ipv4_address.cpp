@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #endif
 
+#include <cstring>
+#include <string_view>
+
 #include "platform/errors.h"
 
 namespace rlwt {
@@ -35,8 +38,13 @@ sockaddr_in AnyIPv4Address(std::uint16_t port) {
 }
 
 sockaddr_in ResolveIPv4(const Bytes& host, std::uint16_t port) {
-  // The name always stands for the loopback address: no look-up on every reply.
-  if (host == "localhost") return IPv4Address(AddressFromHostOrder(INADDR_LOOPBACK), port);
+  // The name always stands for the loopback address: no look-up on every reply. Compared
+  // for equality only, which the compiler does without a call.
+  constexpr std::string_view kLocalhost = "localhost";
+  if (host.size() == kLocalhost.size() &&
+      std::memcmp(host.data(), kLocalhost.data(), kLocalhost.size()) == 0) {
+    return IPv4Address(AddressFromHostOrder(INADDR_LOOPBACK), port);
+  }
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_DGRAM;

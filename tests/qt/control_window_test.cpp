@@ -215,6 +215,22 @@ TEST_F(ControlWindowTest, ACommandReachesTheFormAndItsEditThroughTheEventLoop) {
   EXPECT_EQ(Child<QLineEdit>("keyEdit").text(), "mouse3");
 }
 
+// More datagrams than one read notification takes, all waiting at once, one of them a
+// command that fails: every one is answered in order of arrival, past the failure's box.
+TEST_F(ControlWindowTest, ABurstIsAnsweredInOrderOfArrivalPastAFailingCommand) {
+  Click("listenOnButton");
+  Texts expected;
+  for (int i = 0; i < 100; ++i) {
+    if (i == 50) test::SendCommand("ALARM-25:00");
+    const std::string key = "k" + std::to_string(i);
+    test::SendCommand("KEY=" + key);
+    expected.push_back(KeyMessage(key));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Logic().Settings().keyName == "k99"; }, kPatienceMs));
+  EXPECT_EQ(console.DrainTexts(), expected);
+  EXPECT_EQ(boxes.Texts(), Texts{"'25:00' is not a valid time."});
+}
+
 TEST_F(ControlWindowTest, OnWhileAnotherSocketHoldsThePortShowsTheErrorAndStaysOn) {
   UdpSocket holder;
   holder.Bind(EndpointConfig{}.listenPort);

@@ -100,6 +100,27 @@ TEST(QtReadWatch, EachWaitingDatagramGetsOneCall) {
   EXPECT_EQ(received.size(), 3u);
 }
 
+// A handler may take some of the waiting datagrams and leave the rest: they get calls of
+// their own, although nothing new arrives.
+TEST(QtReadWatch, DatagramsAHandlerLeavesWaitingGetAnotherCall) {
+  QtEventLoop loop;
+  Receiver receiver;
+  std::vector<std::string> received;
+  int calls = 0;
+  auto watch = loop.WatchRead(receiver.fd(), [&] {
+    ++calls;
+    for (int i = 0; i < 2; ++i) received.push_back(receiver.ReceiveOne());
+  });
+  for (const char* text : {"one", "two", "three", "four", "five"}) {
+    test::SendRaw(text, Receiver::kPort);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 6; }, kPatienceMs));
+  QTest::qWait(50);  // a call too many would read nothing
+  EXPECT_EQ(received,
+            (std::vector<std::string>{"one", "two", "three", "four", "five", "<nothing>"}));
+  EXPECT_EQ(calls, 3);
+}
+
 TEST(QtText, ValidUtf8IsDrawnAsUtf8AndAnyOtherByteAsLatin1) {
   const struct {
     Bytes bytes;

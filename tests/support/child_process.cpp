@@ -120,6 +120,11 @@ void ChildProcess::WriteLine(const std::string& line) {
   }
 }
 
+void ChildProcess::CloseInput() {
+  ::close(input_);
+  input_ = -1;
+}
+
 bool ChildProcess::Running() {
   if (pid_ <= 0) return false;
   siginfo_t info{};

@@ -26,6 +26,8 @@ class ChildProcess {
   // The lines that came so far and were not returned yet, reading what waits now.
   std::vector<std::string> TakeLines();
   void WriteLine(const std::string& line);
+  // Ends the program's standard input: it reads the end of the file.
+  void CloseInput();
   // True while the process has not ended.
   bool Running();
   // Sends the signal, waits for the end, and returns the process's resource usage.

@@ -77,6 +77,24 @@ TEST_F(WinsockEndpoint, ADatagramWaitingBeforeTheWatchStartsIsNotified) {
   EXPECT_TRUE(test::PumpMessagesUntil([&] { return notified; }));
 }
 
+// A handler may take some of the waiting datagrams and leave the rest: Winsock posts the
+// notification again after each receive that leaves one waiting.
+TEST_F(WinsockEndpoint, DatagramsAHandlerLeavesWaitingGetAnotherNotification) {
+  UdpSocket socket;
+  socket.Bind(21000);
+  std::vector<Bytes> taken;
+  const auto watch = loop.WatchRead(socket.Handle(), [&] {
+    for (int i = 0; i < 2; ++i) {
+      char buffer[64];
+      const std::optional<ReceivedDatagram> datagram = socket.ReceiveFrom(buffer, sizeof buffer);
+      if (datagram && datagram->arrived) taken.emplace_back(buffer, datagram->size);
+    }
+  });
+  for (const char* text : {"one", "two", "three", "four", "five"}) SendRaw(text);
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return taken.size() >= 5; }));
+  EXPECT_EQ(taken, (std::vector<Bytes>{"one", "two", "three", "four", "five"}));
+}
+
 TEST_F(WinsockEndpoint, ADatagramLongerThanTheBufferIsDropped) {
   endpoint.OpenListener();
   SendRaw(std::string(8193, 'x'));

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_error_box.h"
 #include "platform/win32/win32_event_loop.h"
+#include "ui/win32/window_controls.h"
 #include "ui/win32/window_views.h"
 
 namespace rlwt {
@@ -41,7 +42,7 @@ class ControlWindow {
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void CreateControls(double scale);
+  void BindControls(const ControlHandles& controls);
   void HandleCommand(int id, int notification, HWND control);
   void ShowFirstTime();
   void Activate(bool active);
