@@ -21,7 +21,7 @@ class ConsoleTextWriter {
 
   ConsoleTextWriter& operator<<(std::string_view bytes) {
     const std::size_t copied = std::min(bytes.size(), static_cast<std::size_t>(end_ - next_));
-    std::memcpy(next_, bytes.data(), copied);
+    if (copied > 0) std::memcpy(next_, bytes.data(), copied);
     next_ += copied;
     leftOut_ += bytes.size() - copied;
     return *this;
