@@ -4,7 +4,6 @@
 // platform/ports.h, so every rule here holds the same on each toolkit and in the tests.
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <type_traits>
