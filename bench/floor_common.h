@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 #include <cstdint>
@@ -42,6 +43,16 @@ inline int BindListener() {
   if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     return -1;
   return fd;
+}
+
+// Sends one console text to the console port from a socket of its own.
+inline void SendToConsole(const std::string& consoleText) {
+  const std::string packet = PrintPacket(consoleText);
+  const sockaddr_in console = LoopbackAddress(kConsolePort);
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&console),
+           sizeof console);
+  ::close(fd);
 }
 #endif
 

@@ -24,12 +24,7 @@ class Window : public QWidget {
     sent_ = true;
     rlwt::CentreOnScreen(*this);
     using namespace rlwt::bench;
-    const std::string packet = PrintPacket(rlwt::ReadyMessage(kKeyName, kPathName));
-    const sockaddr_in console = LoopbackAddress(kConsolePort);
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    ::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<const sockaddr*>(&console),
-             sizeof console);
-    ::close(fd);
+    SendToConsole(rlwt::ReadyMessage(kKeyName, kPathName));
   }
 
  private:
