@@ -56,6 +56,9 @@ Controller::Controller(ControllerEnvironment environment)
   demoPathEdit.SetOnChange([this] { Dispatch([this] { OnDemoPathEdited(); }); });
   fileNameEdit.SetOnChange([this] { Dispatch([this] { OnFileNameEdited(); }); });
   id1PathEdit.SetOnChange([this] { Dispatch([this] { OnId1PathEdited(); }); });
+  replyToSenderItem.SetOnToggle([this] { Dispatch([this] { OnReplyToSenderToggled(); }); });
+  listenAtStartItem.SetOnToggle([this] { Dispatch([this] { OnListenAtStartToggled(); }); });
+  keepCounterItem.SetOnToggle([this] { Dispatch([this] { OnKeepCounterToggled(); }); });
   Dispatch([this] {
     endpoint_ = std::make_unique<ControlEndpoint>(
         env_.endpoint, env_.loop, [this] { Dispatch([this] { OnDatagramReady(); }); });
@@ -74,12 +77,24 @@ void Controller::ShowFailure(const std::exception& failure) {
   env_.errorBox.Show(env_.files.applicationTitle, ErrorBoxText(failure.what()));
 }
 
-void Controller::LoadSettings() { settingsFile_.Load(settings_); }
+void Controller::LoadSettings() {
+  settingsFile_.Load(settings_);
+  preferences_ = settingsFile_.LoadPreferences();
+  if (preferences_.keepCounter) {
+    const KeptCounter kept = settingsFile_.LoadCounter();
+    demoCounter_ = kept.demoCounter;
+    settings_.fileName = kept.fileName;
+    keptFileName_ = kept.fileName;
+  }
+  ShowPreferences();
+  ApplyConsolePort();
+}
 
 void Controller::Show() {
   if (shown_) return;
   shown_ = true;
   Dispatch([this] { OnFirstShown(); });
+  if (preferences_.listenAtStart || listenThisRun_) listenOnButton.Click();
 }
 
 bool Controller::Close() {
@@ -96,6 +111,7 @@ void Controller::OnFirstShown() {
   keyEdit.SetText(settings_.keyName);
   demoPathEdit.SetText(settings_.pathName);
   id1PathEdit.SetText(settings_.id1Path);
+  if (preferences_.keepCounter) fileNameEdit.SetText(settings_.fileName);
   CopyPacketPrefix();
 }
 
@@ -125,12 +141,36 @@ void Controller::OnDemoPathEdited() {
   SaveSettings();
 }
 
-// The file name is not kept between runs.
-void Controller::OnFileNameEdited() { settings_.fileName = fileNameEdit.Text(); }
+void Controller::OnFileNameEdited() {
+  settings_.fileName = fileNameEdit.Text();
+  KeepFileName();
+}
 
 void Controller::OnId1PathEdited() {
   settings_.id1Path = id1PathEdit.Text();
   SaveSettings();
+}
+
+// A numeric port set by hand in the file is kept until the item is toggled.
+void Controller::OnReplyToSenderToggled() {
+  preferences_.consolePort = {std::nullopt, replyToSenderItem.Checked()};
+  ApplyConsolePort();
+  settingsFile_.SaveConsolePort(preferences_.consolePort);
+}
+
+void Controller::OnListenAtStartToggled() {
+  preferences_.listenAtStart = listenAtStartItem.Checked();
+  settingsFile_.SaveListenAtStart(preferences_.listenAtStart);
+}
+
+// Turned on, the counter and file name are kept from this moment, not from their next change.
+void Controller::OnKeepCounterToggled() {
+  preferences_.keepCounter = keepCounterItem.Checked();
+  settingsFile_.SaveKeepCounter(preferences_.keepCounter);
+  if (!preferences_.keepCounter) return;
+  settingsFile_.SaveDemoCounter(demoCounter_);
+  settingsFile_.SaveFileName(settings_.fileName);
+  keptFileName_ = settings_.fileName;
 }
 
 // Every datagram waiting is taken, in order of arrival, up to a bound. Those left behind,
@@ -160,7 +200,25 @@ void Controller::ExecuteCommand(const Bytes& text) {
   }
 }
 
+// The counter is kept after any step that changed it, even one that failed later on; the
+// step's own failure is then the one shown.
 void Controller::Run(Command command, const Bytes& text) {
+  const std::int32_t counterBefore = demoCounter_;
+  try {
+    RunStep(command, text);
+  } catch (const std::exception&) {
+    if (demoCounter_ != counterBefore) {
+      try {
+        KeepDemoCounter();
+      } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): one box per step
+      }
+    }
+    throw;
+  }
+  if (demoCounter_ != counterBefore) KeepDemoCounter();
+}
+
+void Controller::RunStep(Command command, const Bytes& text) {
   switch (command) {
     case Command::kCopyPrefix:
       CopyPacketPrefix();
@@ -268,6 +326,30 @@ void Controller::SendTime(void (*write)(ConsoleTextWriter&, std::string_view),
 void Controller::CopyPacketPrefix() { env_.clipboard.SetText(kPacketPrefix); }
 
 void Controller::SaveSettings() { settingsFile_.Save(settings_); }
+
+void Controller::ShowPreferences() {
+  replyToSenderItem.SetChecked(preferences_.consolePort.toSender);
+  listenAtStartItem.SetChecked(preferences_.listenAtStart);
+  keepCounterItem.SetChecked(preferences_.keepCounter);
+}
+
+// Without a control socket there is nowhere to send from; its failure was shown at start.
+void Controller::ApplyConsolePort() {
+  if (!endpoint_) return;
+  const ConsolePortSetting& setting = preferences_.consolePort;
+  endpoint_->SetConsoleDestination(setting.port.value_or(env_.endpoint.consolePort),
+                                   setting.toSender);
+}
+
+void Controller::KeepDemoCounter() {
+  if (preferences_.keepCounter) settingsFile_.SaveDemoCounter(demoCounter_);
+}
+
+void Controller::KeepFileName() {
+  if (!preferences_.keepCounter || settings_.fileName == keptFileName_) return;
+  settingsFile_.SaveFileName(settings_.fileName);
+  keptFileName_ = settings_.fileName;
+}
 
 void Controller::WriteRecordScript() {
   const ScriptValues values{settings_.keyName, settings_.pathName, settings_.fileName,

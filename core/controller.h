@@ -67,9 +67,13 @@ class Controller {
     }
   }
 
-  // Start-up: takes the kept settings from the settings file, when there is one.
+  // Start-up: takes the kept settings and the preferences from the settings file, when
+  // there is one.
   void LoadSettings();
-  // The window became visible: OnFirstShown runs the first time only.
+  // ON is clicked once the window is first shown, this run only.
+  void ListenWhenFirstShown() { listenThisRun_ = true; }
+  // The window became visible: OnFirstShown runs the first time only, then ON is clicked
+  // when the preferences or the command line ask for it.
   void Show();
   bool Shown() const { return shown_; }
   // The user asks to close the window. False when it failed and the window must stay open.
@@ -86,9 +90,14 @@ class Controller {
   TextField demoPathEdit;
   TextField fileNameEdit;
   TextField id1PathEdit;
+  // The window's context menu.
+  CheckItem replyToSenderItem;
+  CheckItem listenAtStartItem;
+  CheckItem keepCounterItem;
 
   // What the program holds, as the window's tests see it.
   const RecordingSettings& Settings() const { return settings_; }
+  const Preferences& CurrentPreferences() const { return preferences_; }
   std::int32_t DemoCounter() const { return demoCounter_; }
   bool Recording() const { return recording_; }
   const Alarm& AlarmClock() const { return alarm_; }
@@ -114,12 +123,16 @@ class Controller {
   void OnDemoPathEdited();
   void OnFileNameEdited();
   void OnId1PathEdited();
+  void OnReplyToSenderToggled();
+  void OnListenAtStartToggled();
+  void OnKeepCounterToggled();
   void OnDatagramReady();
   void OnAlarmTick();
   void OnHeartbeatTick();
 
   void ShowFailure(const std::exception& failure);
   void Run(Command command, const Bytes& text);
+  void RunStep(Command command, const Bytes& text);
   void SetAlarm(const Bytes& value);
   void SetKeptSetting(Bytes RecordingSettings::*setting, TextField& edit,
                       void (*reply)(ConsoleTextWriter&, std::string_view), const Bytes& value);
@@ -134,6 +147,12 @@ class Controller {
   void SendTime(void (*write)(ConsoleTextWriter&, std::string_view), std::int32_t msSinceMidnight);
   void CopyPacketPrefix();
   void SaveSettings();
+  void ShowPreferences();
+  void ApplyConsolePort();
+  // With keepCounter: the counter is written after every step that changed it, the file
+  // name whenever it differs from the one the file holds.
+  void KeepDemoCounter();
+  void KeepFileName();
   void WriteRecordScript();
   void WriteStopScript();
   Bytes CounterText() const;
@@ -141,7 +160,11 @@ class Controller {
   ControllerEnvironment env_;
   SettingsFile settingsFile_;
   RecordingSettings settings_;
+  Preferences preferences_;
   std::int32_t demoCounter_ = 0;
+  // The file name the settings file holds, so an unchanged name is not written again.
+  Bytes keptFileName_;
+  bool listenThisRun_ = false;
   bool recording_ = false;
   Alarm alarm_;
   PeriodicTimer heartbeatTimer_;

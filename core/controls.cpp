@@ -33,8 +33,23 @@ void Button::AttachView(ButtonView* view) {
   if (view_) view_->SetEnabled(enabled_);
 }
 
+void CheckItem::SetChecked(bool checked) {
+  checked_ = checked;
+  if (view_) view_->SetChecked(checked_);
+}
+
+void CheckItem::Toggle() {
+  SetChecked(!checked_);
+  if (onToggle_) onToggle_();
+}
+
+void CheckItem::AttachView(CheckView* view) {
+  view_ = view;
+  if (view_) view_->SetChecked(checked_);
+}
+
 PeriodicTimer::PeriodicTimer(EventLoopPort& loop, std::chrono::milliseconds interval,
-               std::function<void()> onTimer)
+                             std::function<void()> onTimer)
     : interval_(interval), port_(loop.CreateTimer(interval, std::move(onTimer))) {}
 
 void PeriodicTimer::SetEnabled(bool enabled) {

@@ -1,7 +1,7 @@
 #pragma once
 // The window's components as the logic sees them: they keep their own state (an edit's
-// bytes, a button's enabled flag, a timer's enabled flag) and only show it through a view,
-// so the rules below hold the same on every toolkit.
+// bytes, a button's enabled flag, a menu item's check, a timer's enabled flag) and only show it
+// through a view, so the rules below hold the same on every toolkit.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -44,6 +44,23 @@ class Button {
   bool enabled_;
   ButtonView* view_ = nullptr;
   std::function<void()> onClick_;
+};
+
+// A checkable menu item: the user's choice flips it and runs its toggle handler; the
+// program's setting of it only shows it.
+class CheckItem {
+ public:
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  void Toggle();
+
+  void AttachView(CheckView* view);
+  void SetOnToggle(std::function<void()> handler) { onToggle_ = std::move(handler); }
+
+ private:
+  bool checked_ = false;
+  CheckView* view_ = nullptr;
+  std::function<void()> onToggle_;
 };
 
 // A periodic timer. Enabling an enabled timer leaves its running period alone;

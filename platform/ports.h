@@ -81,4 +81,11 @@ class ButtonView {
   virtual void SetEnabled(bool enabled) = 0;
 };
 
+// A checkable menu item as a toolkit draws it.
+class CheckView {
+ public:
+  virtual ~CheckView() = default;
+  virtual void SetChecked(bool checked) = 0;
+};
+
 }  // namespace rlwt

@@ -1,10 +1,17 @@
 // rlwt-console: its rendering of console text, its command line, its typed lines, and
 // the program itself talking to a stand-in Reelwright.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,7 +88,8 @@ TEST(RlwtConsoleText, ShowsPrintPacketsAsTextAndOthersAsHex) {
 }
 
 ConsoleOptions Options(std::vector<Bytes> commands, milliseconds linger,
-                       std::uint16_t reelwrightPort = 21000, std::uint16_t consolePort = 27001) {
+                       std::uint16_t reelwrightPort = 21000,
+                       std::optional<std::uint16_t> consolePort = std::nullopt) {
   ConsoleOptions options;
   options.commands = std::move(commands);
   options.lingerAfterCommands = linger;
@@ -104,6 +112,7 @@ TEST(RlwtConsoleOptions, ReadsTheCommandLine) {
       {{"--send", ""}, Options({""}, milliseconds(1000))},
       {{"--wait=0.25"}, Options({}, milliseconds(250))},
       {{"--port", "21001", "--console-port=27002"}, Options({}, milliseconds(0), 21001, 27002)},
+      {{"--console-port", "27001"}, Options({}, milliseconds(0), 21000, 27001)},
       {{"--help"}, help},
       {{"-h"}, help},
   };
@@ -194,6 +203,48 @@ class ConsoleProgram {
   FILE* pipe_;
 };
 
+// Reelwright's side in these tests: it sees where each command came from, so that it can
+// answer there as Reelwright does with ConsolePort=sender.
+class StandInReelwright {
+ public:
+  struct Command {
+    std::string bytes;
+    std::uint16_t fromPort = 0;
+  };
+
+  StandInReelwright() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(21000);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error(std::string("stand-in Reelwright: ") + std::strerror(errno));
+    }
+  }
+  ~StandInReelwright() { ::close(fd_); }
+  StandInReelwright(const StandInReelwright&) = delete;
+  StandInReelwright& operator=(const StandInReelwright&) = delete;
+
+  // The next command, waiting up to timeoutMs; nothing when none came.
+  std::optional<Command> WaitCommand(int timeoutMs) {
+    pollfd probe{fd_, POLLIN, 0};
+    if (::poll(&probe, 1, timeoutMs) != 1) return std::nullopt;
+    char buffer[65536];
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const ssize_t n =
+        ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+    if (n < 0) return std::nullopt;
+    return Command{std::string(buffer, static_cast<std::size_t>(n)), ntohs(from.sin_port)};
+  }
+
+ private:
+  int fd_;
+};
+
+// Each way of giving commands, with the console port free and with a game client holding
+// it: the commands reach Reelwright from the port that gets the answer, and the answer is
+// printed. An answer came, so there is no word of a missing one.
 TEST(RlwtConsoleProgram, SendsCommandsAndPrintsTheAnswer) {
   const struct {
     const char* what;
@@ -203,21 +254,70 @@ TEST(RlwtConsoleProgram, SendsCommandsAndPrintsTheAnswer) {
       {"--send", "", "--send KEY=F5 --send STATUS --wait 1"},
       {"typed lines", "printf 'KEY=F5\\r\\n\\nSTATUS' |", "--wait 1"},
   };
-  for (const auto& way : ways) {
-    test::ConsoleListener reelwright(21000);
-    ConsoleProgram console(way.input, way.args);
-    EXPECT_EQ(reelwright.WaitPacket(10000),
-              "\xFF\xFF\xFF\xFF"
-              "KEY=F5")
-        << way.what;
-    EXPECT_EQ(reelwright.WaitPacket(10000),
-              "\xFF\xFF\xFF\xFF"
-              "STATUS")
-        << way.what;
-    test::SendRaw(
-        PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"), 27001);
-    EXPECT_EQ(console.Output(), "\n\n\nKeyname  : F5\n?\u2022 Recording\n") << way.what;
-    EXPECT_EQ(console.ExitStatus(), 0) << way.what;
+  for (const bool gameRunning : {false, true}) {
+    for (const auto& way : ways) {
+      const std::string what = way.what + std::string(gameRunning ? ", game running" : "");
+      std::optional<test::ConsoleListener> game;
+      if (gameRunning) game.emplace(27001);
+      StandInReelwright reelwright;
+      ConsoleProgram console(way.input, way.args);
+      const std::optional<StandInReelwright::Command> key = reelwright.WaitCommand(10000);
+      const std::optional<StandInReelwright::Command> status = reelwright.WaitCommand(10000);
+      ASSERT_TRUE(key && status) << what;
+      EXPECT_EQ(key->bytes,
+                "\xFF\xFF\xFF\xFF"
+                "KEY=F5")
+          << what;
+      EXPECT_EQ(status->bytes,
+                "\xFF\xFF\xFF\xFF"
+                "STATUS")
+          << what;
+      EXPECT_EQ(status->fromPort, key->fromPort) << what;
+      EXPECT_EQ(status->fromPort == 27001, !gameRunning)
+          << what << ": sent from " << status->fromPort;
+      test::SendRaw(
+          PrintPacket("\n\n\n" + Hi("Keyname  : ") + "F5\n\r?\x85 " + Hi("Recording") + "\r"),
+          status->fromPort);
+      const std::string printed = "\n\n\nKeyname  : F5\n?\u2022 Recording\n";
+      const std::string fallback =
+          "rlwt-console: port 27001 is taken (by a game client?); sending from port " +
+          std::to_string(status->fromPort) +
+          ", so replies come back only when Reelwright has ConsolePort=sender\n";
+      EXPECT_EQ(console.Output(), gameRunning ? fallback + printed : printed) << what;
+      EXPECT_EQ(console.ExitStatus(), 0) << what;
+      if (game) {
+        EXPECT_EQ(game->DrainPackets(), std::vector<std::string>()) << what;
+      }
+    }
+  }
+}
+
+// With nobody on Reelwright's port, each wait for an answer that passes in silence is told
+// once; no wait, no word. Silence is not a failure: the exit status stays 0.
+TEST(RlwtConsoleProgram, SaysWhenNoAnswerComes) {
+  const std::string noAnswer =
+      "rlwt-console: no answer from Reelwright on port 21000: is it running and listening?\n";
+  const struct {
+    const char* what;
+    std::string input;
+    std::string args;
+    std::string output;
+  } cases[] = {
+      {"--send", "", "--send STATUS --wait 0.2", noAnswer},
+      {"two commands, one wait", "", "--send STATUS --send TIME --wait 0.2", noAnswer},
+      {"another Reelwright port", "", "--send STATUS --port 21001 --wait 0.2",
+       "rlwt-console: no answer from Reelwright on port 21001: is it running and listening?\n"},
+      {"--wait 0 does not wait", "", "--send STATUS --wait 0", ""},
+      {"typed lines, then the linger", "printf 'STATUS\\nTIME\\n' |", "--wait 0.2", noAnswer},
+      {"typed lines, input ends at once", "printf 'STATUS\\n' |", "", ""},
+      {"a wait after each typed line", "(printf 'STATUS\\n'; sleep 3; printf 'TIME\\n') |",
+       "--wait 0.2", noAnswer + noAnswer},
+      {"nothing typed", "printf '\\n\\n' |", "--wait 0.2", ""},
+  };
+  for (const auto& c : cases) {
+    ConsoleProgram console(c.input, c.args);
+    EXPECT_EQ(console.Output(), c.output) << c.what;
+    EXPECT_EQ(console.ExitStatus(), 0) << c.what;
   }
 }
 
@@ -228,7 +328,9 @@ TEST(RlwtConsoleProgram, ExplainsItselfAndWhyItCannotRun) {
     std::string output;
     int status;
   } cases[] = {
-      {"--send STATUS", "rlwt-console: port 27001 is in use (is a game client running?)\n", 2},
+      // The port asked for is kept or refused, never swapped for another.
+      {"--console-port 27001 --send STATUS",
+       "rlwt-console: port 27001 is in use (is a game client running?)\n", 2},
       {"--wait soon",
        "rlwt-console: --wait takes a number of seconds from 0 to 86400, not 'soon'\n"
        "Try 'rlwt-console --help'.\n",

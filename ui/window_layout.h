@@ -31,6 +31,12 @@ struct LabelPlace {
   int left, top;
 };
 
+struct MenuItemPlace {
+  CheckItem Controller::*component;
+  const char* name;
+  const char* text;
+};
+
 struct EditPlace {
   TextField Controller::*component;
   const char* name;
@@ -56,6 +62,13 @@ inline constexpr EditPlace kEdits[] = {
     {&Controller::demoPathEdit, "demoPathEdit", {52, 48, 173, 21}},
     {&Controller::fileNameEdit, "fileNameEdit", {52, 96, 121, 21}},
     {&Controller::id1PathEdit, "id1PathEdit", {52, 72, 173, 21}},
+};
+
+// The context menu of the window's background, top to bottom.
+inline constexpr MenuItemPlace kMenuItems[] = {
+    {&Controller::replyToSenderItem, "replyToSenderItem", "Reply to the client's port"},
+    {&Controller::listenAtStartItem, "listenAtStartItem", "Listen when started"},
+    {&Controller::keepCounterItem, "keepCounterItem", "Keep the demo counter"},
 };
 
 }  // namespace rlwt::layout

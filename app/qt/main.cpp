@@ -85,8 +85,8 @@ int main(int argc, char* argv[]) {
     return ReportStartupFailure(failure.what());
   }
   window->Logic().LoadSettings();
+  if (line.listenAtStart) window->Logic().ListenWhenFirstShown();
   window->show();
-  if (line.listenAtStart) window->Logic().listenOnButton.Click();
   QApplication::exec();
   window.reset();
   return EXIT_SUCCESS;

@@ -88,8 +88,8 @@ int main(int argc, char* argv[]) {
   const HWND dialog = window->Handle();
   SetWindowIcons(dialog);
   window->Logic().LoadSettings();
+  if (line.listenAtStart) window->Logic().ListenWhenFirstShown();
   window->ShowAtStart(StartShowCommand());
-  if (line.listenAtStart) window->Logic().listenOnButton.Click();
   rlwt::RunMessageLoop(dialog);
   window.reset();
   return EXIT_SUCCESS;

@@ -34,8 +34,10 @@ ConsoleLink::ConsoleLink(std::uint16_t consolePort, std::uint16_t reelwrightPort
     : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)), reelwrightPort_(reelwrightPort) {
   if (fd_ < 0) throw SystemFailure("cannot make a UDP socket");
   // Like the game, no address sharing: while one of us holds the port, the other cannot.
-  const sockaddr_in address = Loopback(consolePort);
-  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  sockaddr_in address = Loopback(consolePort);
+  socklen_t size = sizeof address;
+  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     const int error = errno;
     ::close(fd_);
     const std::string port = std::to_string(consolePort);
@@ -45,6 +47,7 @@ ConsoleLink::ConsoleLink(std::uint16_t consolePort, std::uint16_t reelwrightPort
     errno = error;
     throw SystemFailure("cannot listen on 127.0.0.1:" + port);
   }
+  port_ = ntohs(address.sin_port);
 }
 
 ConsoleLink::~ConsoleLink() { ::close(fd_); }

@@ -1,6 +1,6 @@
 #pragma once
-// The UDP socket that stands in for the game client's: bound where the game listens,
-// sending commands from there to Reelwright.
+// The UDP socket that stands in for the game client's: bound where the game listens, or
+// beside a running game at a port of its own, sending commands from there to Reelwright.
 #include <cstdint>
 #include <optional>
 
@@ -17,7 +17,8 @@ class PortInUseError : public Failure {
 
 class ConsoleLink {
  public:
-  // Binds 127.0.0.1:consolePort. Throws PortInUseError, or Failure for other refusals.
+  // Binds 127.0.0.1:consolePort, or a port the system picks when consolePort is 0.
+  // Throws PortInUseError, or Failure for other refusals.
   ConsoleLink(std::uint16_t consolePort, std::uint16_t reelwrightPort);
   ~ConsoleLink();
   ConsoleLink(const ConsoleLink&) = delete;
@@ -28,9 +29,12 @@ class ConsoleLink {
   // The next waiting datagram, whole; nothing when none was waiting after all.
   std::optional<Bytes> Receive();
   int Handle() const { return fd_; }
+  // The port it is bound to: where commands come from and where replies must go.
+  std::uint16_t Port() const { return port_; }
 
  private:
   int fd_;
+  std::uint16_t port_ = 0;
   std::uint16_t reelwrightPort_;
 };
 

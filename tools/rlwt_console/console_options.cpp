@@ -11,8 +11,6 @@ using std::chrono::milliseconds;
 
 // Long enough for anyone watching; short enough that the milliseconds cannot overflow.
 constexpr double kMaxWaitSeconds = 86400;
-// Reelwright answers at once; a second leaves room for a busy machine.
-constexpr milliseconds kWaitAfterSend{1000};
 
 struct ParsedLine {
   ConsoleOptions options;
@@ -92,7 +90,7 @@ ConsoleOptions ParseConsoleOptions(const std::vector<std::string>& args) {
     option->apply(parsed, name, *value);
   }
   parsed.options.lingerAfterCommands =
-      parsed.wait.value_or(parsed.options.commands.empty() ? milliseconds(0) : kWaitAfterSend);
+      parsed.wait.value_or(parsed.options.commands.empty() ? milliseconds(0) : kAnswerWait);
   return parsed.options;
 }
 
@@ -107,7 +105,8 @@ control bytes as \xNN. Datagrams of any other form are shown in hex.
 
 Each line read from standard input is sent to Reelwright as a control datagram, as
 the game's "packet localhost:21000 COMMAND" sends it. Empty lines are skipped; the
-program ends when the input ends.
+program ends when the input ends. When no datagram comes back within a second of a
+line, or within the --wait time after the last command, it says so on standard error.
 
   --send COMMAND      send COMMAND instead of reading standard input; may be repeated
   --wait SECONDS      go on listening this long after the last command, then exit
@@ -118,10 +117,12 @@ program ends when the input ends.
 
 Example: rlwt-console --send STATUS --wait 2
 
-It cannot run while a game client on this machine holds port 27001, and a game
-client cannot take that port while rlwt-console runs.
+When a game client on this machine holds port 27001, it listens on a port the system
+picks and sends from there; replies come back to it only when Reelwright has
+ConsolePort=sender in rlwt.ini. A port given with --console-port is not swapped.
 
-Exit status: 0 done, 1 a network failure, 2 bad arguments or the port is in use.
+Exit status: 0 done (answered or not), 1 a network failure, 2 bad arguments or the
+--console-port is in use.
 )";
 }
 

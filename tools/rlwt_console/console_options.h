@@ -17,8 +17,15 @@ class UsageError : public Failure {
   using Failure::Failure;
 };
 
+// Where the game client listens for console text; rlwt-console takes its place when free.
+constexpr std::uint16_t kGameConsolePort = 27001;
+// How long a command waits for an answer, unless --wait says otherwise: Reelwright
+// answers at once, and a second leaves room for a busy machine.
+constexpr std::chrono::milliseconds kAnswerWait{1000};
+
 struct ConsoleOptions {
-  std::uint16_t consolePort = 27001;     // where the game client listens; we take its place
+  // --console-port. Without it: the game's port, or one of our own when a game holds that.
+  std::optional<std::uint16_t> consolePort;
   std::uint16_t reelwrightPort = 21000;  // where the commands go
   std::vector<Bytes> commands;           // --send, in order; empty: read standard input
   // How long to go on listening once the last command is sent.
