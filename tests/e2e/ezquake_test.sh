@@ -127,7 +127,11 @@ play() {
   game_pid=$!
   expect_in_log "ezQuake Initialized"
   [ -p "$fifo" ] || fail "$case: the game made no console FIFO $fifo"
-  window=$(xdotool search --sync --pid "$game_pid" | head -n 1)
+  # The game reads its FIFO once a frame, after the video set-up that follows the line above.
+  type_in_console "echo e2e: the console hears"
+  expect_in_log "e2e: the console hears"
+  window=$(xdotool search --onlyvisible --pid "$game_pid" | head -n 1)
+  [ -n "$window" ] || fail "$case: the game shows no window"
   port=$(game_port)
   echo "$case: the game listens on UDP port $port"
 
@@ -140,7 +144,8 @@ play() {
   (cd "$base/reelwright" && exec timeout 300 ./reelwright --on) \
     >"$artifacts/$case.reelwright.log" 2>&1 &
   program_pid=$!
-  pids="$pids $program_pid"
+  # Before Xvfb, which it would see go.
+  pids="$program_pid $pids"
   wait_for sh -c 'ss -H -u -l -n "sport = :21000" | grep -q .' ||
     fail "$case: Reelwright does not listen on port 21000 (see $case.reelwright.log)"
 
@@ -153,7 +158,11 @@ play() {
     fail "$case: cm_record.cfg does not record demos/e2e0000"
   # The game listed its folders at start, before the scripts were there.
   type_in_console "fs_restart"
+  expect_in_log "Current search path:"
+  # The player binds the key once; a press before the game has read the line would be lost.
   type_in_console 'bind F9 "exec cm_record.cfg"'
+  type_in_console "bind F9"
+  expect_in_log '"F9" = "exec cm_record.cfg"'
 
   press_key F9
   wait_for test -e "$base/qw/demos/e2e0000.qwd" || fail "$case: the first press recorded nothing"
