@@ -147,8 +147,8 @@ TEST_F(EndpointTest, EachWaitingDatagramGetsOneNotificationInOrderOfArrival) {
   EXPECT_EQ(Pump(), (Commands{"ONE", "TWO", "THREE"}));
 }
 
-// The IPv6 listener's notifications each take the IPv6 datagram they are for: with the
-// IPv4 socket read first, THREE would come before TWO.
+// Each notification takes a datagram of the socket it is for, even while the other socket
+// has some waiting: Winsock notifies a socket again only after a receive from it.
 TEST_F(EndpointTest, CommandsOverIPv4AndIPv6EachGetOneNotification) {
   endpoint.OpenListener();
   GamePeer ipv4("127.0.0.1", 40001);
@@ -157,9 +157,10 @@ TEST_F(EndpointTest, CommandsOverIPv4AndIPv6EachGetOneNotification) {
   ipv6.SendCommand("ONE");
   EXPECT_TRUE(endpoint.DatagramWaiting());
   EXPECT_EQ(Pump(), Commands{"ONE"});
-  ipv4.SendCommand("TWO");
-  ipv6.SendCommand("THREE");
-  EXPECT_EQ(Pump(), (Commands{"TWO", "THREE"}));
+  for (const char* command : {"TWO", "THREE"}) ipv4.SendCommand(command);
+  ipv6.SendCommand("FOUR");
+  // The loop notifies the IPv4 socket, the IPv6 one, then the IPv4 one again.
+  EXPECT_EQ(Pump(), (Commands{"TWO", "FOUR", "THREE"}));
   EXPECT_FALSE(endpoint.DatagramWaiting());
 }
 
