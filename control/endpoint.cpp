@@ -47,12 +47,16 @@ void ControlEndpoint::OpenIPv6Listener() {
     socket6_ = std::make_unique<UdpSocket>(IpFamily::kIPv6);
     socket6_->Bind(config_.listenPort);
     readWatch6_ = loop_.WatchRead(socket6_->Handle(), [this] { Notified(IpFamily::kIPv6); });
+    lastNotice_.clear();
   } catch (const SocketError& failure) {
     socket6_.reset();
-    if (config_.notice) {
-      config_.notice("not listening on [::1]:" + std::to_string(config_.listenPort) + ": " +
-                     failure.what());
-    }
+    Bytes notice =
+        "not listening on [::1]:" + std::to_string(config_.listenPort) + ": " + failure.what();
+    // The program opens and closes the listener once as it starts: that and the first
+    // opening asked for make one notice.
+    if (notice == lastNotice_) return;
+    lastNotice_ = std::move(notice);
+    if (config_.notice) config_.notice(lastNotice_);
   }
 }
 

@@ -20,8 +20,8 @@ struct EndpointConfig {
   std::uint16_t listenPort = 21000;
   Bytes consoleHost = "localhost";
   std::uint16_t consolePort = 27001;
-  // Told, one line each time, what keeps the listener from IPv6 without failing it; empty:
-  // nobody is told.
+  // Told in one line what keeps the listener from IPv6 without failing it: once, until the
+  // cause changes or IPv6 works again, however often the listener opens. Empty: nobody is told.
   std::function<void(const Bytes&)> notice;
 };
 
@@ -99,6 +99,7 @@ class ControlEndpoint {
   std::uint16_t consolePort_;
   bool toSender_ = false;
   std::optional<Sender> lastSender_;
+  Bytes lastNotice_;
 };
 
 template <class Write>

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <vector>
@@ -235,7 +236,7 @@ TEST_F(EndpointTest, ClosingFreesThePortsAtOnceAndDiscardsWaitingDatagrams) {
 TEST_F(EndpointTest, WithoutIPv6TheListenerOpensOnIPv4AloneWithOneNotice) {
   struct Case {
     const char* what;
-    std::function<std::function<void()>()> prevent;  // returns what undoes it
+    std::function<std::shared_ptr<void>()> prevent;  // lasts as long as what it returns
     Bytes notice;
   };
   const Case cases[] = {
@@ -243,14 +244,15 @@ TEST_F(EndpointTest, WithoutIPv6TheListenerOpensOnIPv4AloneWithOneNotice) {
        [] {
          auto holder = std::make_shared<UdpSocket>(IpFamily::kIPv6);
          holder->Bind(21000);
-         return [holder] {};
+         return holder;
        },
        "not listening on [::1]:21000: Error 98 (Address already in use) Binding Socket"},
       {"no IPv6 on loopback",
        [] {
          EXPECT_EQ(std::system("echo 1 >/proc/sys/net/ipv6/conf/lo/disable_ipv6"), 0);
-         return
-             [] { EXPECT_EQ(std::system("echo 0 >/proc/sys/net/ipv6/conf/lo/disable_ipv6"), 0); };
+         return std::shared_ptr<void>(nullptr, [](void*) {
+           EXPECT_EQ(std::system("echo 0 >/proc/sys/net/ipv6/conf/lo/disable_ipv6"), 0);
+         });
        },
        "not listening on [::1]:21000: Error 99 (Cannot assign requested address) Binding "
        "Socket"},
@@ -260,14 +262,26 @@ TEST_F(EndpointTest, WithoutIPv6TheListenerOpensOnIPv4AloneWithOneNotice) {
     std::vector<Bytes> notices;
     ControlEndpoint listener({.notice = [&](const Bytes& line) { notices.push_back(line); }}, loop,
                              [&] { received.push_back(listener.ReceiveCommand()); });
-    const std::function<void()> undo = c.prevent();
-    EXPECT_EQ(FailureOf([&] { listener.OpenListener(); }), "no failure");
-    EXPECT_TRUE(listener.IsOpen());
-    EXPECT_EQ(notices, std::vector<Bytes>{c.notice});
-    SendCommand("PLUS");
-    EXPECT_EQ(Pump(), Commands{"PLUS"});
+    std::shared_ptr<void> prevented = c.prevent();
+    // As the window does at its creation, then ON, OFF, ON and OFF.
+    listener.OpenListener();
     listener.CloseListener();
-    undo();
+    for (int on = 0; on < 2; ++on) {
+      EXPECT_EQ(FailureOf([&] { listener.OpenListener(); }), "no failure");
+      EXPECT_TRUE(listener.IsOpen());
+      SendCommand("PLUS");
+      EXPECT_EQ(Pump(), Commands{"PLUS"});
+      listener.CloseListener();
+    }
+    EXPECT_EQ(notices, std::vector<Bytes>{c.notice});
+    // Once IPv6 works again, the next failure is told again.
+    prevented.reset();
+    listener.OpenListener();
+    listener.CloseListener();
+    prevented = c.prevent();
+    listener.OpenListener();
+    EXPECT_EQ(notices, (std::vector<Bytes>{c.notice, c.notice}));
+    listener.CloseListener();
   }
 }
 
