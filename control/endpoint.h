@@ -53,11 +53,6 @@ class ControlEndpoint {
   template <class Write>
   void SendComposed(const Write& write);
 
-  // Where console texts go from now on.
-  void SetConsoleDestination(std::uint16_t port, bool toSender) {
-    config_.consolePort = port;
-    (void)toSender;
-  }
   const EndpointConfig& Config() const { return config_; }
   // The port that console texts to IPv4 leave from (0 before the first send of a closed
   // socket).
