@@ -1,6 +1,7 @@
 #include "core/controller.h"
 
 #include <bit>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -93,8 +94,9 @@ void Controller::LoadSettings() {
 void Controller::Show() {
   if (shown_) return;
   shown_ = true;
-  Dispatch([this] { OnFirstShown(); });
+  // ON goes first, so that a command sent in answer to the ready message finds the listener.
   if (preferences_.listenAtStart || listenThisRun_) listenOnButton.Click();
+  Dispatch([this] { OnFirstShown(); });
 }
 
 bool Controller::Close() {
@@ -200,22 +202,12 @@ void Controller::ExecuteCommand(const Bytes& text) {
   }
 }
 
-// The counter is kept after any step that changed it, even one that failed later on; the
-// step's own failure is then the one shown.
+// A counter that could not be kept fails the step once its other work is done, as a
+// settings failure does.
 void Controller::Run(Command command, const Bytes& text) {
-  const std::int32_t counterBefore = demoCounter_;
-  try {
-    RunStep(command, text);
-  } catch (const std::exception&) {
-    if (demoCounter_ != counterBefore) {
-      try {
-        KeepDemoCounter();
-      } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): one box per step
-      }
-    }
-    throw;
-  }
-  if (demoCounter_ != counterBefore) KeepDemoCounter();
+  counterNotKept_ = nullptr;
+  RunStep(command, text);
+  if (counterNotKept_) std::rethrow_exception(std::exchange(counterNotKept_, nullptr));
 }
 
 void Controller::RunStep(Command command, const Bytes& text) {
@@ -237,7 +229,7 @@ void Controller::RunStep(Command command, const Bytes& text) {
       }
       break;
     case Command::kReset:
-      demoCounter_ = 0;
+      SetDemoCounter(0);
       Send(WriteCounterMessage, CounterText());
       break;
     case Command::kIncrement:
@@ -251,7 +243,7 @@ void Controller::RunStep(Command command, const Bytes& text) {
       WriteStopScript();
       break;
     case Command::kMinus:
-      if (demoCounter_ > 0) --demoCounter_;
+      if (demoCounter_ > 0) SetDemoCounter(demoCounter_ - 1);
       Send(WriteCounterMessage, CounterText());
       WriteRecordScript();
       WriteStopScript();
@@ -310,7 +302,7 @@ void Controller::SetFileName(const Bytes& value) {
 
 // The counter stops at its largest value rather than wrap into a negative demo number.
 void Controller::CountUp() {
-  if (demoCounter_ < std::numeric_limits<std::int32_t>::max()) ++demoCounter_;
+  if (demoCounter_ < std::numeric_limits<std::int32_t>::max()) SetDemoCounter(demoCounter_ + 1);
 }
 
 // The time text goes into a room on the stack first: as much of it as a console text
@@ -341,8 +333,17 @@ void Controller::ApplyConsolePort() {
                                    setting.toSender);
 }
 
-void Controller::KeepDemoCounter() {
-  if (preferences_.keepCounter) settingsFile_.SaveDemoCounter(demoCounter_);
+// Kept before anything is sent or written, so that no reply names a number that a crash
+// right after it would lose.
+void Controller::SetDemoCounter(std::int32_t value) {
+  if (value == demoCounter_) return;
+  demoCounter_ = value;
+  if (!preferences_.keepCounter) return;
+  try {
+    settingsFile_.SaveDemoCounter(demoCounter_);
+  } catch (const SettingsWriteError&) {
+    counterNotKept_ = std::current_exception();
+  }
 }
 
 void Controller::KeepFileName() {

@@ -72,8 +72,8 @@ class Controller {
   void LoadSettings();
   // ON is clicked once the window is first shown, this run only.
   void ListenWhenFirstShown() { listenThisRun_ = true; }
-  // The window became visible: OnFirstShown runs the first time only, then ON is clicked
-  // when the preferences or the command line ask for it.
+  // The window became visible: the first time only, ON is clicked when the preferences or
+  // the command line ask for it, and OnFirstShown runs.
   void Show();
   bool Shown() const { return shown_; }
   // The user asks to close the window. False when it failed and the window must stay open.
@@ -149,9 +149,9 @@ class Controller {
   void SaveSettings();
   void ShowPreferences();
   void ApplyConsolePort();
-  // With keepCounter: the counter is written after every step that changed it, the file
-  // name whenever it differs from the one the file holds.
-  void KeepDemoCounter();
+  // With keepCounter, the counter is written whenever it is set, the file name whenever it
+  // differs from the one the file holds.
+  void SetDemoCounter(std::int32_t value);
   void KeepFileName();
   void WriteRecordScript();
   void WriteStopScript();
@@ -164,6 +164,8 @@ class Controller {
   std::int32_t demoCounter_ = 0;
   // The file name the settings file holds, so an unchanged name is not written again.
   Bytes keptFileName_;
+  // The failure to keep the counter, raised at the end of the step that set it.
+  std::exception_ptr counterNotKept_;
   bool listenThisRun_ = false;
   bool recording_ = false;
   Alarm alarm_;

@@ -31,10 +31,39 @@ in_addr AddressFromHostOrder(std::uint32_t address) {
   return host;
 }
 
+SocketAddress FromIPv4(const sockaddr_in& address) {
+  SocketAddress any;
+  std::memcpy(&any.storage, &address, sizeof address);
+  any.size = sizeof address;
+  return any;
+}
+
+SocketAddress IPv6Loopback(std::uint16_t port) {
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr.s6_addr[15] = 1;  // ::1
+  address.sin6_port = htons(port);
+  SocketAddress any;
+  std::memcpy(&any.storage, &address, sizeof address);
+  any.size = sizeof address;
+  return any;
+}
+
+bool IsIPv6Loopback(const in6_addr& address) {
+  static constexpr unsigned char kLoopback[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  return std::memcmp(address.s6_addr, kLoopback, sizeof kLoopback) == 0;
+}
+
 }  // namespace
 
-sockaddr_in AnyIPv4Address(std::uint16_t port) {
-  return IPv4Address(AddressFromHostOrder(INADDR_ANY), port);
+SocketAddress ListeningAddress(IpFamily family, std::uint16_t port) {
+  if (family == IpFamily::kIPv6) return IPv6Loopback(port);
+  return FromIPv4(IPv4Address(AddressFromHostOrder(INADDR_ANY), port));
+}
+
+SocketAddress LoopbackAddress(IpFamily family, std::uint16_t port) {
+  if (family == IpFamily::kIPv6) return IPv6Loopback(port);
+  return FromIPv4(IPv4Address(AddressFromHostOrder(INADDR_LOOPBACK), port));
 }
 
 sockaddr_in ResolveIPv4(const Bytes& host, std::uint16_t port) {
@@ -56,11 +85,26 @@ sockaddr_in ResolveIPv4(const Bytes& host, std::uint16_t port) {
   return IPv4Address(address, port);
 }
 
+void SetSender(const sockaddr_storage& sender, ReceivedDatagram& received) {
+  if (sender.ss_family == AF_INET6) {
+    const auto& address = reinterpret_cast<const sockaddr_in6&>(sender);
+    received.fromLoopback = IsIPv6Loopback(address.sin6_addr);
+    received.senderPort = ntohs(address.sin6_port);
+    return;
+  }
+  const auto& address = reinterpret_cast<const sockaddr_in&>(sender);
+  received.fromLoopback = (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+  received.senderPort = ntohs(address.sin_port);
+}
+
 std::uint16_t BoundPort(NativeSocket socket) {
-  sockaddr_in address{};
+  sockaddr_storage address{};
   socklen_t addressSize = sizeof address;
   if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) return 0;
-  return ntohs(address.sin_port);
+  if (address.ss_family == AF_INET6) {
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  }
+  return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
 }  // namespace rlwt

@@ -40,6 +40,13 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+// The listener's notices, such as no listening on IPv6, need no box: they go to standard error.
+rlwt::EndpointConfig EndpointWithNotices() {
+  rlwt::EndpointConfig endpoint;
+  endpoint.notice = [](const rlwt::Bytes& text) { std::cerr << "reelwright: " << text << '\n'; };
+  return endpoint;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,7 +86,8 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<rlwt::CloseOnTerminationSignals> closeOnSignals;
   try {
     window = std::make_unique<rlwt::ControlWindow>(
-        rlwt::ProgramFiles{rlwt::ApplicationTitleOf(rlwt::ExecutableFileName()), settingsFile});
+        rlwt::ProgramFiles{rlwt::ApplicationTitleOf(rlwt::ExecutableFileName()), settingsFile},
+        EndpointWithNotices());
     closeOnSignals = std::make_unique<rlwt::CloseOnTerminationSignals>(*window);
   } catch (const std::exception& failure) {
     return ReportStartupFailure(failure.what());

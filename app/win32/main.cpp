@@ -59,6 +59,15 @@ void SetWindowIcons(HWND window) {
   }
 }
 
+// The listener's notices, such as no listening on IPv6, need no box: a debugger shows them.
+rlwt::EndpointConfig EndpointWithNotices() {
+  rlwt::EndpointConfig endpoint;
+  endpoint.notice = [](const rlwt::Bytes& text) {
+    ::OutputDebugStringA(("reelwright: " + text + "\n").c_str());
+  };
+  return endpoint;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -79,7 +88,8 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<rlwt::ControlWindow> window;
   try {
     window = std::make_unique<rlwt::ControlWindow>(
-        rlwt::ProgramFiles{rlwt::ApplicationTitleOf(rlwt::ExecutableFileName()), settingsFile});
+        rlwt::ProgramFiles{rlwt::ApplicationTitleOf(rlwt::ExecutableFileName()), settingsFile},
+        EndpointWithNotices());
   } catch (const std::exception& failure) {
     // A failure that start-up does not catch ends the program.
     ::MessageBoxA(nullptr, failure.what(), "Application Error", MB_OK | MB_ICONSTOP);

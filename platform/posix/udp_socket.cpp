@@ -22,6 +22,14 @@ Bytes ErrorMessage(int error, const Bytes& description, const char* action) {
   return "Error " + std::to_string(error) + " (" + description + ") " + action;
 }
 
+void SendDatagram(NativeSocket socket, const sockaddr* destination, socklen_t destinationSize,
+                  const char* data, std::size_t size) {
+  if (::sendto(socket, data, size, 0, destination, destinationSize) >= 0) return;
+  // A full send queue drops the datagram quietly, as UDP may.
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+  throw SocketError(SocketErrorMessage(errno, "sending"));
+}
+
 }  // namespace
 
 // The resolver has error numbers of its own; EAI_SYSTEM means the cause is in errno.
@@ -37,43 +45,55 @@ Bytes SocketErrorMessage(int error, const char* action) {
       error, description ? Bytes(description) : "Unknown Error " + std::to_string(error), action);
 }
 
-UdpSocket::UdpSocket() : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+UdpSocket::UdpSocket(IpFamily family)
+    : family_(family),
+      fd_(::socket(family == IpFamily::kIPv6 ? AF_INET6 : AF_INET,
+                   SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
   if (fd_ < 0) throw SocketError(SocketErrorMessage(errno, "creating new socket"));
+  const int on = 1;
+  if (family == IpFamily::kIPv6 &&
+      ::setsockopt(fd_, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    throw SocketError(SocketErrorMessage(error, "creating new socket"));
+  }
 }
 
 UdpSocket::~UdpSocket() { ::close(fd_); }
 
 void UdpSocket::Bind(std::uint16_t port) {
-  const sockaddr_in address = AnyIPv4Address(port);
-  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  const SocketAddress address = ListeningAddress(family_, port);
+  if (::bind(fd_, address.Get(), address.size) != 0) {
     throw SocketError(SocketErrorMessage(errno, "Binding Socket"));
   }
 }
 
 std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t room) {
-  sockaddr_in sender{};
+  sockaddr_storage sender{};
   socklen_t senderSize = sizeof sender;
   // MSG_TRUNC makes the result the datagram's whole length, so one that did not fit shows.
   const ssize_t length =
       ::recvfrom(fd_, buffer, room, MSG_TRUNC, reinterpret_cast<sockaddr*>(&sender), &senderSize);
   if (length < 0) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return ReceivedDatagram{0, 0, false};
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return ReceivedDatagram{.arrived = false};
     return std::nullopt;
   }
   const auto size = static_cast<std::size_t>(length);
   if (size > room) return std::nullopt;
-  return ReceivedDatagram{size, ntohl(sender.sin_addr.s_addr), true};
+  ReceivedDatagram received{.size = size};
+  SetSender(sender, received);
+  return received;
 }
 
 void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, std::size_t size) {
   const sockaddr_in destination = ResolveIPv4(host, port);
-  if (::sendto(fd_, data, size, 0, reinterpret_cast<const sockaddr*>(&destination),
-               sizeof destination) >= 0) {
-    return;
-  }
-  // A full send queue drops the datagram quietly, as UDP may.
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-  throw SocketError(SocketErrorMessage(errno, "sending"));
+  SendDatagram(fd_, reinterpret_cast<const sockaddr*>(&destination), sizeof destination, data,
+               size);
+}
+
+void UdpSocket::SendToLoopback(std::uint16_t port, const char* data, std::size_t size) {
+  const SocketAddress destination = LoopbackAddress(family_, port);
+  SendDatagram(fd_, destination.Get(), destination.size, data, size);
 }
 
 bool DataWaiting(NativeSocket socket) {

@@ -35,6 +35,17 @@ constexpr SocketErrorDescription kSocketErrorDescriptions[] = {
     {WSANO_DATA, "Valid name, no data record of requested type"},
 };
 
+void SendDatagram(NativeSocket socket, const sockaddr* destination, int destinationSize,
+                  const char* data, std::size_t size) {
+  const int sent = ::sendto(static_cast<SOCKET>(socket), data, static_cast<int>(size), 0,
+                            destination, destinationSize);
+  if (sent != SOCKET_ERROR) return;
+  const int error = ::WSAGetLastError();
+  // A full send queue drops the datagram quietly, as UDP may.
+  if (error == WSAEWOULDBLOCK) return;
+  throw SocketError(SocketErrorMessage(error, "sending"));
+}
+
 }  // namespace
 
 void EnsureWinsockStarted() {
@@ -58,13 +69,23 @@ Bytes SocketErrorMessage(int error, const char* action) {
   return "Error " + std::to_string(error) + " (" + description + ") " + action;
 }
 
-UdpSocket::UdpSocket() {
+UdpSocket::UdpSocket(IpFamily family) : family_(family) {
   EnsureWinsockStarted();
-  const SOCKET handle = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  const SOCKET handle =
+      ::socket(family == IpFamily::kIPv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (handle == INVALID_SOCKET) {
     throw SocketError(SocketErrorMessage(::WSAGetLastError(), "creating new socket"));
   }
   fd_ = handle;
+  // Windows makes IPv6 sockets IPv6 only by default; said here all the same.
+  const DWORD on = 1;
+  if (family == IpFamily::kIPv6 &&
+      ::setsockopt(handle, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&on),
+                   sizeof on) != 0) {
+    const int error = ::WSAGetLastError();
+    ::closesocket(handle);
+    throw SocketError(SocketErrorMessage(error, "creating new socket"));
+  }
   u_long nonBlocking = 1;
   ::ioctlsocket(handle, FIONBIO, &nonBlocking);
   // Without this, a console port that nobody listens on would make the next receive fail
@@ -78,35 +99,37 @@ UdpSocket::UdpSocket() {
 UdpSocket::~UdpSocket() { ::closesocket(fd_); }
 
 void UdpSocket::Bind(std::uint16_t port) {
-  const sockaddr_in address = AnyIPv4Address(port);
-  if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  const SocketAddress address = ListeningAddress(family_, port);
+  if (::bind(fd_, address.Get(), address.size) != 0) {
     throw SocketError(SocketErrorMessage(::WSAGetLastError(), "Binding Socket"));
   }
 }
 
 std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t room) {
-  sockaddr_in sender{};
+  sockaddr_storage sender{};
   int senderSize = sizeof sender;
   const int length = ::recvfrom(fd_, buffer, static_cast<int>(room), 0,
                                 reinterpret_cast<sockaddr*>(&sender), &senderSize);
   if (length == SOCKET_ERROR) {
-    if (::WSAGetLastError() == WSAEWOULDBLOCK) return ReceivedDatagram{0, 0, false};
+    if (::WSAGetLastError() == WSAEWOULDBLOCK) return ReceivedDatagram{.arrived = false};
     // Any other failure drops the datagram; WSAEMSGSIZE is one that did not fit, whose
     // rest is gone.
     return std::nullopt;
   }
-  return ReceivedDatagram{static_cast<std::size_t>(length), ntohl(sender.sin_addr.s_addr), true};
+  ReceivedDatagram received{.size = static_cast<std::size_t>(length)};
+  SetSender(sender, received);
+  return received;
 }
 
 void UdpSocket::SendTo(const Bytes& host, std::uint16_t port, const char* data, std::size_t size) {
   const sockaddr_in destination = ResolveIPv4(host, port);
-  const int sent = ::sendto(fd_, data, static_cast<int>(size), 0,
-                            reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-  if (sent != SOCKET_ERROR) return;
-  const int error = ::WSAGetLastError();
-  // A full send queue drops the datagram quietly, as UDP may.
-  if (error == WSAEWOULDBLOCK) return;
-  throw SocketError(SocketErrorMessage(error, "sending"));
+  SendDatagram(fd_, reinterpret_cast<const sockaddr*>(&destination), sizeof destination, data,
+               size);
+}
+
+void UdpSocket::SendToLoopback(std::uint16_t port, const char* data, std::size_t size) {
+  const SocketAddress destination = LoopbackAddress(family_, port);
+  SendDatagram(fd_, destination.Get(), destination.size, data, size);
 }
 
 bool DataWaiting(NativeSocket socket) {

@@ -19,6 +19,8 @@
 #include "control/messages.h"
 #include "tests/qt/support/window_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/console_listener.h"
+#include "tests/support/temp_dir.h"
 
 namespace rlwt {
 namespace {
@@ -159,6 +161,36 @@ TEST(InvisibleStartUp, HoweverThePlatformIsChosenTheErrorBoxesGoToStandardError)
         << c.name;
     EXPECT_TRUE(program.Running()) << c.name;
   }
+}
+
+// With ListenAtStart and KeepCounter, the real program serves a command sent as soon as it
+// says it is ready, and a kill loses neither the counter nor the name.
+TEST(RealProgram, ListensAtStartAndKeepsTheCounterThroughAKill) {
+  test::TempDir dir;
+  std::filesystem::copy_file(RLWT_REELWRIGHT_PROGRAM, dir.file("reelwright"));
+  test::WriteFile(dir.file("rlwt.ini"),
+                  "[Settings]\r\nKeyName=k\r\nPathName=demos/\r\nID1Path=" + dir.path() +
+                      "/\r\nListenAtStart=1\r\nKeepCounter=1\r\n");
+  test::ConsoleListener console;
+  // The datagrams that come: the ready message first, then the replies to the commands.
+  const auto run = [&](const std::vector<std::string>& commands, std::size_t replies) {
+    test::ChildProcess program({dir.file("reelwright")}, {"QT_QPA_PLATFORM=offscreen"});
+    Texts packets{console.WaitPacket(kProgramTimeoutMs)};
+    for (const std::string& command : commands) test::SendCommand(command);
+    while (packets.size() < replies + 1) packets.push_back(console.WaitPacket(kProgramTimeoutMs));
+    program.Stop(SIGKILL);
+    return packets;
+  };
+  const Texts first = run({"NAME=duel", "PLUS", "PLUS"}, 4);
+  const char counter[] = "\xFF\xFF\xFF\xFFn\n\n\nCounter : 0002\n\r";
+  // Each datagram ends with the literal's own zero byte.
+  EXPECT_EQ(first.back(), std::string(counter, sizeof counter)) << "the second PLUS";
+
+  const Texts second = run({"PREPARE"}, 1);
+  const char prepared[] =
+      "\xFF\xFF\xFF\xFFn\n\n\n\x85 Start and stop configs prepared for duel\n\r"
+      "\x85 Starting with duel0002.qwd\n\r";
+  EXPECT_EQ(second.back(), std::string(prepared, sizeof prepared));
 }
 
 }  // namespace

@@ -30,6 +30,29 @@ class ConsoleListener {
   std::uint16_t port_;
 };
 
+// A game's own socket, bound to address:port (IPv4 or IPv6 text): it sends CommandPackets
+// to the loopback address of its family and collects the console texts that come back.
+class GamePeer {
+ public:
+  GamePeer(const std::string& address, std::uint16_t port);  // throws when it cannot bind
+  ~GamePeer();
+  GamePeer(const GamePeer&) = delete;
+  GamePeer& operator=(const GamePeer&) = delete;
+
+  void SendCommand(const std::string& text, std::uint16_t port = 21000);
+  // The console texts waiting, in order of arrival, each with where it came from:
+  // "text from 127.0.0.1:21000", "text from [::1]:21000". A datagram that is no
+  // PrintPacket fails the test.
+  std::vector<std::string> DrainTexts();
+  // "127.0.0.1:40001", "[::1]:40001".
+  const std::string& Name() const { return name_; }
+
+ private:
+  NativeSocket fd_;
+  int family_;
+  std::string name_;
+};
+
 // Sends a CommandPacket as the game's packet command does: four 0xFF bytes and the text.
 void SendCommand(const std::string& text, std::uint16_t port = 21000);
 // Sends raw bytes from a socket bound to fromAddress (dotted IPv4) to 127.0.0.1:port.

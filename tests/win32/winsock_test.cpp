@@ -16,6 +16,7 @@ namespace rlwt {
 namespace {
 
 using test::ConsoleListener;
+using test::GamePeer;
 using test::SendCommand;
 using test::SendRaw;
 
@@ -130,6 +131,57 @@ TEST_F(WinsockEndpoint, APortHeldByAnotherProgramFailsWithError10048) {
   endpoint.SendConsoleText("from the listener");
   EXPECT_EQ(endpoint.LocalPort(), 21000);
   EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{"from the listener"});
+}
+
+TEST_F(WinsockEndpoint, TheIPv6PortHeldElsewhereLeavesTheListenerOnIPv4WithANotice) {
+  UdpSocket holder(IpFamily::kIPv6);
+  holder.Bind(21000);
+  std::vector<Bytes> notices;
+  ControlEndpoint listener({.notice = [&](const Bytes& line) { notices.push_back(line); }}, loop,
+                           [&] { received.push_back(listener.ReceiveCommand()); });
+  listener.OpenListener();
+  EXPECT_TRUE(listener.IsOpen());
+  EXPECT_EQ(notices, std::vector<Bytes>{"not listening on [::1]:21000: Error 10048 (Address "
+                                        "already in use) Binding Socket"});
+  SendCommand("PLUS");
+  EXPECT_TRUE(test::PumpMessagesUntil([&] { return !received.empty(); }));
+  EXPECT_EQ(received, std::vector<std::optional<Bytes>>{"PLUS"});
+}
+
+// In sender mode the answer goes back to the port the command came from, and leaves from
+// the listener of the command's family. Wine without IPv6 loopback leaves the listener on
+// IPv4 alone with one notice, and that part is skipped.
+TEST_F(WinsockEndpoint, AnswersGoBackToTheSenderOverEitherFamily) {
+  std::vector<Bytes> notices;
+  ControlEndpoint listener({.notice = [&](const Bytes& line) { notices.push_back(line); }}, loop,
+                           [&] { received.push_back(listener.ReceiveCommand()); });
+  listener.SetConsoleDestination(27001, true);
+  listener.OpenListener();
+  struct Case {
+    const char* address;
+    std::uint16_t port;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", 40001, "answer from 127.0.0.1:21000"},
+      {"::1", 40002, "answer from [::1]:21000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    if (std::string(c.address) == "::1" && !notices.empty()) {
+      GTEST_SKIP() << "NOT TESTED: commands over IPv6, since this Wine cannot listen on ::1: "
+                   << notices[0];
+    }
+    GamePeer game(c.address, c.port);
+    game.SendCommand("PLUS");
+    EXPECT_TRUE(test::PumpMessagesUntil([&] { return !received.empty(); }));
+    EXPECT_EQ(received, std::vector<std::optional<Bytes>>{"PLUS"});
+    received.clear();
+    listener.SendConsoleText("answer");
+    EXPECT_EQ(game.DrainTexts(), std::vector<std::string>{c.answer});
+    EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(notices, std::vector<Bytes>{});
 }
 
 }  // namespace
