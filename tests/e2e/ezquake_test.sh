@@ -41,6 +41,7 @@ start_xvfb
 
 # A console command as the player types it.
 type_in_console() {
+  # shellcheck disable=SC2016  # expanded by the inner shell
   timeout 10 sh -c 'echo "$1" >"$2"' typing "$1" "$fifo" ||
     fail "$case: the game does not read its console FIFO $fifo"
 }

@@ -4,6 +4,7 @@
 # `set -eu`, after ../support/x11.sh and make_work_folder. The test sets $case (the name of
 # the run) and $game_pid, and calls end_game when it ends.
 # shellcheck shell=sh
+# shellcheck disable=SC2154  # $work, $artifacts, $program and $case: set by the test
 
 need Xvfb xvfb
 need xdpyinfo x11-utils
@@ -112,7 +113,10 @@ start_reelwright() {  # game-folder [settings-line...]
   printf '[Settings]\r\nKeyName=F9\r\nPathName=demos/\r\nID1Path=%s/id1/\r\n' "$1" >"$ini"
   shift
   for line in "$@"; do printf '%s\r\n' "$line" >>"$ini"; done
-  (cd "$folder" && exec timeout 300 ./reelwright --on) >"$artifacts/$case.reelwright.log" 2>&1 &
+  # timeout in the background would pass SIGTERM on a second time, to the whole process
+  # group, and a second signal while the window closes ends the program at once.
+  (cd "$folder" && exec timeout --foreground 300 ./reelwright --on) \
+    >"$artifacts/$case.reelwright.log" 2>&1 &
   program_pid=$!
   # Before Xvfb, which it would see go.
   pids="$program_pid $pids"
