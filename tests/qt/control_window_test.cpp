@@ -305,6 +305,7 @@ struct MenuItemCase {
   const char* fileWhenOn;   // starting from no file
   const char* fileWhenOff;  // then
 };
+void PrintTo(const MenuItemCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuItems : public ControlWindowTest, public ::testing::WithParamInterface<MenuItemCase> {
  protected:
