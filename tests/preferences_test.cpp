@@ -270,5 +270,41 @@ TEST_F(Preferences, AFixedConsolePortTakesEveryText) {
   EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{});
 }
 
+// With ConsolePort=sender every console text follows the last command's sender, whichever
+// of the game's ports and address families that is; 27001 hears nothing after the first.
+TEST_F(Preferences, RepliesHeartbeatAndAlarmFollowTheLastSender) {
+  const std::string alarmLine = "\x83\x83\x83\xD2\xCC\xD7\xD4\xA0\xC1\xCC\xC1\xD2\xCD\x83\x83\x83";
+  const std::string banner = alarmLine + "\n\r" + alarmLine + "\n\r" + alarmLine + "\n\r" +
+                             alarmLine + "\r from [::1]:21000";
+  WriteSettings("ConsolePort=sender\r\n");
+  StartUp();
+  EXPECT_EQ(console.DrainTexts().size(), 1U) << "the ready message, before any command";
+  controller->listenOnButton.Click();
+  test::GamePeer game("127.0.0.1", 40001);
+  test::GamePeer movedGame("::1", 40002);
+
+  game.SendCommand("START");
+  loop.PumpSockets();
+  loop.Advance(10'000);
+  game.SendCommand("ALARM-12:00:12");
+  loop.PumpSockets();
+  movedGame.SendCommand("STOP");
+  loop.PumpSockets();
+  loop.Advance(20'000);
+  controller->Close();
+
+  EXPECT_EQ(
+      game.DrainTexts(),
+      (std::vector<std::string>{"?\x85 \xD2\xE5\xE3\xEF\xF2\xE4\xE9\xEE\xE7\r from 127.0.0.1:21000",
+                                "\n\n\nAlarm set for : 12:00:12\n\r from 127.0.0.1:21000"}));
+  EXPECT_EQ(movedGame.DrainTexts(),
+            (std::vector<std::string>{
+                banner, banner, banner, banner, banner,
+                "\n\n\n\x85 \xD2\xE5\xE5\xEC\xF7\xF2\xE9\xE7\xE8\xF4\xA0shutting down.\n\r from "
+                "[::1]:21000"}));
+  EXPECT_EQ(console.DrainTexts(), std::vector<std::string>{});
+  EXPECT_EQ(ShownErrors(), "");
+}
+
 }  // namespace
 }  // namespace rlwt

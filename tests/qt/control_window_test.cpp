@@ -1,12 +1,15 @@
 // The real control window: its layout, the user's typing and clicks reaching the logic,
-// the bytes the program puts in the edits, and closing.
+// the bytes the program puts in the edits, the background's menu, and closing.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 
@@ -16,6 +19,7 @@
 #include "platform/udp_socket.h"
 #include "tests/qt/support/window_fixture.h"
 #include "tests/support/loopback.h"
+#include "ui/window_layout.h"
 
 namespace rlwt {
 namespace {
@@ -240,6 +244,123 @@ TEST_F(ControlWindowTest, OnWhileAnotherSocketHoldsThePortShowsTheErrorAndStaysO
   EXPECT_TRUE(Child<QPushButton>("listenOnButton").isEnabled());
   EXPECT_FALSE(Child<QPushButton>("listenOffButton").isEnabled());
 }
+
+struct SeenItem {
+  std::string name;
+  std::string text;
+  bool checked;
+  bool operator==(const SeenItem&) const = default;
+};
+
+std::vector<SeenItem> ItemsOf(const QMenu& menu) {
+  std::vector<SeenItem> items;
+  for (const QAction* action : menu.actions()) {
+    items.push_back(
+        {action->objectName().toStdString(), action->text().toStdString(), action->isChecked()});
+  }
+  return items;
+}
+
+// The background's menu is the window's, and a label is part of the background; the edits
+// keep their own edit menu, and the buttons, enabled or not, have none.
+TEST_F(ControlWindowTest, ARightClickOnTheBackgroundOpensTheMenuOfTheThreeItems) {
+  const std::vector<SeenItem> ours = {{"replyToSenderItem", "Reply to the client's port", false},
+                                      {"listenAtStartItem", "Listen when started", false},
+                                      {"keepCounterItem", "Keep the demo counter", false}};
+  enum Opens { kNothing, kOurs, kTheEditMenu };
+  const struct {
+    const char* where;  // nothing: a bare spot of the background
+    Opens opens;
+  } clicks[] = {{nullptr, kOurs},
+                {"keyLabel", kOurs},
+                {"listenOffButton", kNothing},
+                {"clipButton", kNothing},
+                {"listenOnButton", kNothing},
+                {"keyEdit", kTheEditMenu},
+                {"id1PathEdit", kTheEditMenu}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.where ? click.where : "background");
+    const QPoint at =
+        click.where ? Child<QWidget>(click.where).geometry().center() : QPoint(150, 12);
+    std::vector<SeenItem> seen;
+    const bool opened = RightClick(at, [&](QMenu& menu) { seen = ItemsOf(menu); });
+    EXPECT_EQ(opened, click.opens != kNothing);
+    if (click.opens == kOurs) {
+      EXPECT_EQ(seen, ours);
+    } else if (click.opens == kTheEditMenu) {
+      const auto holds = [&](auto matches) { return std::ranges::any_of(seen, matches); };
+      EXPECT_TRUE(holds([](const SeenItem& item) { return item.text.starts_with("&Copy"); }));
+      for (const SeenItem& our : ours) {
+        EXPECT_FALSE(holds([&](const SeenItem& item) { return item.name == our.name; }));
+      }
+    }
+  }
+  EXPECT_FALSE(test::Exists(SettingsFile()));
+  EXPECT_EQ(window->size(), QSize(227, 119));
+}
+
+struct MenuItemCase {
+  const char* name;
+  CheckItem Controller::*component;
+  const char* fileWhenOn;   // starting from no file
+  const char* fileWhenOff;  // then
+};
+void PrintTo(const MenuItemCase& c, std::ostream* out) { *out << c.name; }
+
+class MenuItems : public ControlWindowTest, public ::testing::WithParamInterface<MenuItemCase> {
+ protected:
+  // The user's choice of the item in the background's menu.
+  void Choose(const char* name) {
+    const bool opened = RightClick(QPoint(150, 12), [&](QMenu& menu) {
+      QAction& item = Child<QAction>(name);
+      ASSERT_TRUE(menu.actions().contains(&item));
+      QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(&item).center());
+    });
+    ASSERT_TRUE(opened);
+  }
+  void Restart() {
+    window.reset();
+    StartUp();
+  }
+  // The other items, untouched, stay unchecked.
+  void ExpectChecked(bool checked) {
+    for (const layout::MenuItemPlace& place : layout::kMenuItems) {
+      const bool expected = place.name == std::string(GetParam().name) && checked;
+      EXPECT_EQ(Child<QAction>(place.name).isChecked(), expected) << place.name;
+      EXPECT_EQ((Logic().*place.component).Checked(), expected) << place.name;
+    }
+  }
+};
+
+TEST_P(MenuItems, ChoosingAnItemFlipsItWritesItsKeyAndARestartShowsIt) {
+  const MenuItemCase& c = GetParam();
+  for (const bool on : {true, false, true}) {
+    Choose(c.name);
+    ExpectChecked(on);
+    EXPECT_EQ(test::ReadFile(SettingsFile()), on ? c.fileWhenOn : c.fileWhenOff);
+  }
+  Restart();
+  ExpectChecked(true);
+  Choose(c.name);
+  Restart();
+  ExpectChecked(false);
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BackgroundMenu, MenuItems,
+    ::testing::Values(
+        MenuItemCase{"replyToSenderItem", &Controller::replyToSenderItem,
+                     "[Settings]\r\nConsolePort=sender\r\n", "[Settings]\r\nConsolePort=27001\r\n"},
+        MenuItemCase{"listenAtStartItem", &Controller::listenAtStartItem,
+                     "[Settings]\r\nListenAtStart=1\r\n", "[Settings]\r\nListenAtStart=0\r\n"},
+        // Turned on, the counter and the file name are kept from then on.
+        MenuItemCase{"keepCounterItem", &Controller::keepCounterItem,
+                     "[Settings]\r\nKeepCounter=1\r\nDemoCounter=0\r\nFileName=\r\n",
+                     "[Settings]\r\nKeepCounter=0\r\nDemoCounter=0\r\nFileName=\r\n"}),
+    [](const ::testing::TestParamInfo<MenuItemCase>& test) {
+      return std::string(test.param.name);
+    });
 
 TEST_F(ControlWindowTest, ClosingSendsTheShutdownMessage) {
   Click("listenOnButton");

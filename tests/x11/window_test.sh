@@ -1,8 +1,8 @@
 #!/bin/sh
 # The real program on a real X server (Xvfb at 96 dpi) under a window manager (Openbox),
 # as a person sees it: the window's size, icon, title-bar actions and place on the screen, the
-# controls where they belong, the packet prefix on the clipboard, and a close that ends
-# the program with status 0.
+# controls where they belong, the packet prefix on the clipboard, the context menu, and a
+# close that ends the program with status 0.
 # Usage: window_test.sh <path-to-reelwright> <artifacts-folder>
 # Leaves window_test.png (the screen) and the logs in the artifacts folder.
 set -eu
@@ -20,6 +20,7 @@ need xwininfo x11-utils
 need xprop x11-utils
 need xdpyinfo x11-utils
 need xclip xclip
+need pgrep procps
 need import imagemagick
 need convert imagemagick
 make_work_folder "$artifacts"
@@ -115,6 +116,20 @@ $control_layout
 EOF
 
 expect_packet_prefix_on_clipboard
+
+# The context menu of the window's background, opened with the mouse: its first item,
+# "Reply to the client's port", writes its key at once.
+# The menu is a new window of the program's (Qt makes it at its first showing); the program
+# runs under timeout.
+reelwright_pid=$(pgrep -x -P "$program_pid" reelwright) || fail "no reelwright under timeout"
+program_windows() { xdotool search --pid "$reelwright_pid" | wc -l; }
+windows_before=$(program_windows)
+menu_open() { [ "$(program_windows)" -gt "$windows_before" ]; }
+xdotool mousemove --window "$window" 200 12 click 3
+wait_for menu_open || fail "a right click on the background opened no menu"
+xdotool mousemove_relative 16 10 click 1
+wait_for grep -q "^ConsolePort=sender" "$work/rlwt.ini" ||
+  fail "choosing \"Reply to the client's port\" wrote no ConsolePort=sender"
 
 wmctrl -i -c "$window"
 expect_clean_exit "$program_pid"

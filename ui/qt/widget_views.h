@@ -1,5 +1,6 @@
 #pragma once
 // The views through which the logic's components draw on Qt widgets.
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,6 +25,17 @@ class PushButtonView : public ButtonView {
 
  private:
   QPushButton& button_;
+};
+
+// The action flips its own check when the user chooses it; the component's new state, shown
+// here, is the same.
+class ActionCheckView : public CheckView {
+ public:
+  explicit ActionCheckView(QAction& action) : action_(action) {}
+  void SetChecked(bool checked) override { action_.setChecked(checked); }
+
+ private:
+  QAction& action_;
 };
 
 }  // namespace rlwt

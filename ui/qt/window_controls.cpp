@@ -1,5 +1,6 @@
 #include "ui/qt/window_controls.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,8 @@ QPushButton* NewButton(QWidget& window, const ButtonPlace& place, const Scale& s
   // Tool buttons: clicked with the mouse only, never the default button.
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoDefault(false);
+  // Not handed on to the window's menu either.
+  button->setContextMenuPolicy(Qt::PreventContextMenu);
   button->setGeometry(scale(place.rect));
   return button;
 }
@@ -67,6 +70,15 @@ QLineEdit* NewEdit(QWidget& window, const EditPlace& place, const Scale& scale) 
   edit->setObjectName(place.name);
   edit->setGeometry(scale(place.rect));
   return edit;
+}
+
+// The window shows its actions as its context menu, and owns them.
+QAction* NewMenuItem(QWidget& window, const MenuItemPlace& place) {
+  auto* item = new QAction(QString::fromLatin1(place.text), &window);
+  item->setObjectName(place.name);
+  item->setCheckable(true);
+  window.addAction(item);
+  return item;
 }
 
 }  // namespace
@@ -89,6 +101,10 @@ ControlWidgets AddControlWidgets(QWidget& window) {
   for (std::size_t i = 0; i < std::size(kEdits); ++i) {
     widgets.edits[i] = NewEdit(window, kEdits[i], scale);
     if (i > 0) QWidget::setTabOrder(widgets.edits[i - 1], widgets.edits[i]);
+  }
+  window.setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (std::size_t i = 0; i < std::size(kMenuItems); ++i) {
+    widgets.menuItems[i] = NewMenuItem(window, kMenuItems[i]);
   }
   return widgets;
 }

@@ -1,5 +1,7 @@
 #include "ui/win32/control_window.h"
 
+#include <windowsx.h>
+
 #include "platform/errors.h"
 #include "platform/time_locale.h"
 #include "ui/win32/window_controls.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr char kWindowClass[] = "TControlForm";
 // Control ids stay clear of IDOK and IDCANCEL, which the dialog keys send.
 constexpr int kFirstControlId = 100;
+// After every control's id.
+constexpr int kFirstMenuItemId = 200;
 
 Bytes WindowText(HWND control) {
   Bytes text(static_cast<std::size_t>(::GetWindowTextLengthA(control)) + 1, '\0');
@@ -47,11 +51,20 @@ ControlWindow::ControlWindow(ProgramFiles files, EndpointConfig endpoint) {
       ControllerEnvironment{loop_, clock_, clipboard_, errorBox_, SystemTimeLocale(),
                             std::move(files), std::move(endpoint)});
   BindControls(CreateControls(window_, metrics, kFirstControlId));
+  contextMenu_ = CreateContextMenu(kFirstMenuItemId);
+  for (std::size_t i = 0; i < std::size(layout::kMenuItems); ++i) {
+    const int id = kFirstMenuItemId + static_cast<int>(i);
+    CheckItem& component = (*controller_).*layout::kMenuItems[i].component;
+    menuItems_[id] = &component;
+    menuItemViews_.push_back(std::make_unique<MenuItemView>(contextMenu_, id));
+    component.AttachView(menuItemViews_.back().get());
+  }
 }
 
 ControlWindow::~ControlWindow() {
   controller_.reset();
   if (window_) ::DestroyWindow(window_);
+  if (contextMenu_) ::DestroyMenu(contextMenu_);
   ::DeleteObject(font_);
 }
 
@@ -89,6 +102,9 @@ LRESULT ControlWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
       HandleCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       return 0;
+    case WM_CONTEXTMENU:
+      if (OpenContextMenu(reinterpret_cast<HWND>(wParam), lParam)) return 0;
+      break;
     case WM_CLOSE:
       // When ShutdownMessage cannot be sent the window stays open; a later close tries again.
       if (controller_->Close()) ::DestroyWindow(window_);
@@ -131,11 +147,40 @@ void ControlWindow::HandleCommand(int id, int notification, HWND control) {
     if (notification == BN_CLICKED) button->second->Click();
     return;
   }
+  if (const auto item = menuItems_.find(id); item != menuItems_.end()) {
+    if (notification == 0 && !control) item->second->Toggle();
+    return;
+  }
   const auto edit = edits_.find(id);
   // Only the user's typing: the program's own changes reach the component directly.
   if (edit != edits_.end() && notification == EN_CHANGE && !edit->second.view->Displaying()) {
     edit->second.component->UserChanged(WindowText(control));
   }
+}
+
+// A control's own menu, or the frame's system menu, is left to it; the labels are background.
+// From the keyboard (Shift+F10, the menu key) the point is -1, -1 and the menu opens at the
+// client area's corner.
+bool ControlWindow::OpenContextMenu(HWND target, LPARAM screenPoint) {
+  if (target != window_) return false;
+  POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+  if (at.x == -1 && at.y == -1) {
+    at = {};
+    ::ClientToScreen(window_, &at);
+  } else {
+    POINT inClient = at;
+    ::ScreenToClient(window_, &inClient);
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    if (!::PtInRect(&client, inClient)) return false;
+    // A disabled button hands its mouse input to the window, but is no background.
+    const HWND child = ::ChildWindowFromPointEx(window_, inClient, CWP_SKIPINVISIBLE);
+    if (buttons_.contains(::GetDlgCtrlID(child))) return false;
+  }
+  // The chosen item comes back as WM_COMMAND.
+  ::TrackPopupMenu(contextMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                   window_, nullptr);
+  return true;
 }
 
 // The focus goes back to the control that had it; the first time, to the first edit.

@@ -44,6 +44,8 @@ class ControlWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void BindControls(const ControlHandles& controls);
   void HandleCommand(int id, int notification, HWND control);
+  // True when the menu was opened: for the background itself, not a control or the frame.
+  bool OpenContextMenu(HWND target, LPARAM screenPoint);
   void ShowFirstTime();
   void Activate(bool active);
 
@@ -53,10 +55,13 @@ class ControlWindow {
   Win32ErrorBox errorBox_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  HMENU contextMenu_ = nullptr;
   HWND focused_ = nullptr;          // the control to give the focus back when the window is active
   std::map<int, Button*> buttons_;  // by control id
   std::vector<std::unique_ptr<ButtonControlView>> buttonViews_;
-  std::map<int, EditBinding> edits_;  // by control id
+  std::map<int, EditBinding> edits_;     // by control id
+  std::map<int, CheckItem*> menuItems_;  // by item id
+  std::vector<std::unique_ptr<MenuItemView>> menuItemViews_;
   // Declared last so that it goes first: the controller goes while its ports and views exist.
   std::unique_ptr<Controller> controller_;
 };

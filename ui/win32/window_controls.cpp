@@ -125,6 +125,19 @@ ControlHandles CreateControls(HWND window, const WindowMetrics& metrics, int fir
   return handles;
 }
 
+HMENU CreateContextMenu(int firstId) {
+  const HMENU menu = ::CreatePopupMenu();
+  if (!menu) throw Failure("Error creating window");
+  int id = firstId;
+  for (const layout::MenuItemPlace& place : layout::kMenuItems) {
+    if (!::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(id++), place.text)) {
+      ::DestroyMenu(menu);
+      throw Failure("Error creating window");
+    }
+  }
+  return menu;
+}
+
 RECT CentredOnScreen(const RECT& outer) {
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;

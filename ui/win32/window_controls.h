@@ -1,6 +1,7 @@
 #pragma once
 // The control window's frame and controls on Win32: the font and scale for the screen's
-// density, the window's size, and the buttons, labels and edits at their places.
+// density, the window's size, the buttons, labels and edits at their places, and the
+// background's context menu.
 #include <windows.h>
 
 #include <array>
@@ -34,6 +35,10 @@ struct ControlHandles {
 // The buttons, the labels and the edits, created on window in that order with the ids
 // from firstId on; the edits in tab order. Throws Failure when the system refuses one.
 ControlHandles CreateControls(HWND window, const WindowMetrics& metrics, int firstId);
+
+// The context menu's items, unchecked, with the ids from firstId on in the order of
+// kMenuItems; the caller destroys it. Throws Failure when the system refuses it.
+HMENU CreateContextMenu(int firstId);
 
 // The outer rectangle of the given size, centred on the screen.
 RECT CentredOnScreen(const RECT& outer);

@@ -28,4 +28,17 @@ class ButtonControlView : public ButtonView {
   HWND button_;
 };
 
+// An item of a menu that the window keeps, found by its id.
+class MenuItemView : public CheckView {
+ public:
+  MenuItemView(HMENU menu, UINT id) : menu_(menu), id_(id) {}
+  void SetChecked(bool checked) override {
+    ::CheckMenuItem(menu_, id_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+
+ private:
+  HMENU menu_;
+  UINT id_;
+};
+
 }  // namespace rlwt

@@ -4,6 +4,8 @@
 // dismissed. Suites run in a private network namespace, so the real ports are free.
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,8 @@
 #include "tests/support/console_listener.h"
 #include "tests/support/temp_dir.h"
 #include "ui/qt/control_window.h"
+
+class QMenu;
 
 namespace rlwt::test {
 
@@ -32,6 +36,10 @@ class WindowFixture : public ::testing::Test {
     return *widget;
   }
   Controller& Logic() const { return window->Logic(); }
+  // A right click at a point of the window, as the mouse gives it to the widget there. While
+  // the menu it opens is up, inMenu runs with it; the menu is closed after, unless inMenu
+  // chose an item. False when no menu opened.
+  bool RightClick(QPoint at, const std::function<void(QMenu&)>& inMenu);
   std::string SettingsFile() const { return dir.file("rlwt.ini"); }
   // The box text for a failed write of the settings file.
   std::string UnableToWrite() const { return "Unable to write to " + SettingsFile() + "."; }
