@@ -3,7 +3,9 @@
 // window's destruction.
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -32,10 +34,14 @@ int ReportStartupFailure(const char* message) {
   return EXIT_FAILURE;
 }
 
+// Read as the PNG files they are: letting Qt recognise the format would load every image
+// format plugin installed to ask it.
 QIcon ProgramIcon() {
   QIcon icon;
   for (const int size : {16, 32, 48, 256}) {
-    icon.addFile(QString(":/icons/reelwright-%1.png").arg(size), QSize(size, size));
+    QImageReader reader(QString(":/icons/reelwright-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
   return icon;
 }
@@ -70,10 +76,14 @@ int main(int argc, char* argv[]) {
     return EXIT_FAILURE;
   }
   heldMessages.Release();
-  // Nobody could see or dismiss a box on a platform that shows nothing, however it was chosen:
-  // failures go to standard error.
-  if (!rlwt::PlatformShowsWindows()) rlwt::QtErrorBox::WriteToStandardError(true);
-  QApplication::setWindowIcon(ProgramIcon());
+  if (rlwt::PlatformShowsWindows()) {
+    QApplication::setWindowIcon(ProgramIcon());
+  } else {
+    // Nobody could see or dismiss a box on a platform that shows nothing, however it was
+    // chosen: failures go to standard error. Nor could anyone see the icon, so its four
+    // images are not even read.
+    rlwt::QtErrorBox::WriteToStandardError(true);
+  }
 
   std::unique_ptr<rlwt::ControlWindow> window;
   std::unique_ptr<rlwt::CloseOnTerminationSignals> closeOnSignals;
