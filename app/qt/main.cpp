@@ -6,9 +6,9 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -26,12 +26,17 @@ namespace {
 
 // A failure that start-up does not catch ends the program.
 int ReportStartupFailure(const char* message) {
-  std::cerr << "reelwright: Application Error: " << message << '\n';
+  std::fprintf(stderr, "reelwright: Application Error: %s\n", message);
   // Nobody could see or dismiss a box on an invisible platform.
   if (rlwt::PlatformShowsWindows()) {
     QMessageBox::critical(nullptr, "Application Error", rlwt::DisplayText(message));
   }
   return EXIT_FAILURE;
+}
+
+void WriteLine(std::FILE* stream, const rlwt::Bytes& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
 }
 
 // Read as the PNG files they are: letting Qt recognise the format would load every image
@@ -54,14 +59,15 @@ int main(int argc, char* argv[]) {
     return rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
   };
   if (const auto answer = rlwt::AnswerBeforeRunning(line, RLWT_VERSION, findSettingsFile)) {
-    (answer->status == 0 ? std::cout : std::cerr) << answer->text << '\n';
+    WriteLine(answer->status == 0 ? stdout : stderr, answer->text);
     return answer->status;
   }
   const rlwt::Bytes settingsFile = findSettingsFile();
 
   const rlwt::DisplayPlan display = rlwt::PlanDisplay();
   if (display.withoutDisplay) {
-    std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
+    std::fputs("reelwright: no display found; running with an invisible window, errors go here\n",
+               stderr);
   }
   // The platforms to try reach the application object as its only argument.
   char platformOption[] = "-platform";
@@ -71,8 +77,8 @@ int main(int argc, char* argv[]) {
   rlwt::HeldQtMessages heldMessages;
   QApplication application(qtArgumentCount, qtArguments);
   if (!rlwt::OnPlannedDisplay(display, QGuiApplication::platformName())) {
-    std::cerr << "reelwright: cannot open a window on " << display.displays
-              << "; to run without a window: QT_QPA_PLATFORM=offscreen reelwright --on\n";
+    WriteLine(stderr, "reelwright: cannot open a window on " + display.displays +
+                          "; to run without a window: QT_QPA_PLATFORM=offscreen reelwright --on");
     return EXIT_FAILURE;
   }
   heldMessages.Release();
