@@ -80,8 +80,9 @@ off_y=$((top - frame_top - (768 - outer_height) / 2))
   [ "${off_y#-}" -le $((frame_top + frame_bottom)) ] ||
   fail "window at $left,$top is not centred on the 1024x768 screen"
 
-# Every size of the icon reaches the window manager, which picks one for each place.
-icon=$(xprop -id "$window" _NET_WM_ICON)
+# Every size of the icon reaches the window manager, which picks one for each place. xprop
+# reads only the start of a long property unless told how much.
+icon=$(xprop -len 1000000 -id "$window" _NET_WM_ICON)
 for size in 16 32 48 256; do
   case $icon in *"Icon ($size x $size)"*) ;; *) fail "the window's icon has no ${size}x$size image" ;; esac
 done
