@@ -3,10 +3,12 @@
 // window's destruction.
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -24,7 +26,7 @@ namespace {
 
 // A failure that start-up does not catch ends the program.
 int ReportStartupFailure(const char* message) {
-  std::cerr << "reelwright: Application Error: " << message << '\n';
+  std::fprintf(stderr, "reelwright: Application Error: %s\n", message);
   // Nobody could see or dismiss a box on an invisible platform.
   if (rlwt::PlatformShowsWindows()) {
     QMessageBox::critical(nullptr, "Application Error", rlwt::DisplayText(message));
@@ -32,10 +34,19 @@ int ReportStartupFailure(const char* message) {
   return EXIT_FAILURE;
 }
 
+void WriteLine(std::FILE* stream, const rlwt::Bytes& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+// Read as the PNG files they are: letting Qt recognise the format would load every image
+// format plugin installed to ask it.
 QIcon ProgramIcon() {
   QIcon icon;
   for (const int size : {16, 32, 48, 256}) {
-    icon.addFile(QString(":/icons/reelwright-%1.png").arg(size), QSize(size, size));
+    QImageReader reader(QString(":/icons/reelwright-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
   return icon;
 }
@@ -55,14 +66,15 @@ int main(int argc, char* argv[]) {
     return rlwt::SettingsFileName(rlwt::ExecutableFileName(), RLWT_SETTINGS_IN_USER_CONFIG);
   };
   if (const auto answer = rlwt::AnswerBeforeRunning(line, RLWT_VERSION, findSettingsFile)) {
-    (answer->status == 0 ? std::cout : std::cerr) << answer->text << '\n';
+    WriteLine(answer->status == 0 ? stdout : stderr, answer->text);
     return answer->status;
   }
   const rlwt::Bytes settingsFile = findSettingsFile();
 
   const rlwt::DisplayPlan display = rlwt::PlanDisplay();
   if (display.withoutDisplay) {
-    std::cerr << "reelwright: no display found; running with an invisible window, errors go here\n";
+    std::fputs("reelwright: no display found; running with an invisible window, errors go here\n",
+               stderr);
   }
   // The platforms to try reach the application object as its only argument.
   char platformOption[] = "-platform";
@@ -72,15 +84,19 @@ int main(int argc, char* argv[]) {
   rlwt::HeldQtMessages heldMessages;
   QApplication application(qtArgumentCount, qtArguments);
   if (!rlwt::OnPlannedDisplay(display, QGuiApplication::platformName())) {
-    std::cerr << "reelwright: cannot open a window on " << display.displays
-              << "; to run without a window: QT_QPA_PLATFORM=offscreen reelwright --on\n";
+    WriteLine(stderr, "reelwright: cannot open a window on " + display.displays +
+                          "; to run without a window: QT_QPA_PLATFORM=offscreen reelwright --on");
     return EXIT_FAILURE;
   }
   heldMessages.Release();
-  // Nobody could see or dismiss a box on a platform that shows nothing, however it was chosen:
-  // failures go to standard error.
-  if (!rlwt::PlatformShowsWindows()) rlwt::QtErrorBox::WriteToStandardError(true);
-  QApplication::setWindowIcon(ProgramIcon());
+  if (rlwt::PlatformShowsWindows()) {
+    QApplication::setWindowIcon(ProgramIcon());
+  } else {
+    // Nobody could see or dismiss a box on a platform that shows nothing, however it was
+    // chosen: failures go to standard error. Nor could anyone see the icon, so its four
+    // images are not even read.
+    rlwt::QtErrorBox::WriteToStandardError(true);
+  }
 
   std::unique_ptr<rlwt::ControlWindow> window;
   std::unique_ptr<rlwt::CloseOnTerminationSignals> closeOnSignals;

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
-#include <iostream>
+#include <cstdio>
 
 #include "platform/qt/qt_text.h"
 
@@ -12,7 +12,8 @@ namespace rlwt {
 namespace {
 
 void WriteLine(const Bytes& title, const Bytes& message) {
-  std::cerr << title << ": " << message << std::endl;
+  const Bytes line = title + ": " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace

@@ -81,7 +81,12 @@ off_y=$((top - frame_top - (768 - outer_height) / 2))
   [ "${off_y#-}" -le $((frame_top + frame_bottom)) ] ||
   fail "window at $left,$top is not centred on the 1024x768 screen"
 
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || fail "the window has no icon"
+# Every size of the icon reaches the window manager, which picks one for each place. xprop
+# reads only the start of a long property unless told how much.
+icon=$(xprop -len 1000000 -id "$window" _NET_WM_ICON)
+for size in 16 32 48 256; do
+  case $icon in *"Icon ($size x $size)"*) ;; *) fail "the window's icon has no ${size}x$size image" ;; esac
+done
 
 actions=$(xprop -id "$window" -notype _NET_WM_ALLOWED_ACTIONS)
 for action in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MINIMIZE; do
