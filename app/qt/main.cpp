@@ -54,7 +54,7 @@ QIcon ProgramIcon() {
 // The listener's notices, such as no listening on IPv6, need no box: they go to standard error.
 rlwt::EndpointConfig EndpointWithNotices() {
   rlwt::EndpointConfig endpoint;
-  endpoint.notice = [](const rlwt::Bytes& text) { std::cerr << "reelwright: " << text << '\n'; };
+  endpoint.notice = [](const rlwt::Bytes& text) { WriteLine(stderr, "reelwright: " + text); };
   return endpoint;
 }
 
