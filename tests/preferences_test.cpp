@@ -172,14 +172,14 @@ TEST_F(Preferences, ReadOnlyFileFailsOncePerCommandAndTheCommandGoesOn) {
     StartUp();  // the kept settings' edits fail as before; the file name is not written
     controller->listenOnButton.Click();
     console.DrainTexts();
-    std::string seen;
+    std::string steps;
     for (const char* command : {"PLUS", "STATUS", "NAME=cup"}) {
       errors.clear();
       Receive(command);
-      seen += std::string(command) + ": " + ShownErrors();
-      seen += "  replies: " + std::to_string(console.DrainTexts().size()) + "\n";
+      steps += std::string(command) + ": " + ShownErrors();
+      steps += "  replies: " + std::to_string(console.DrainTexts().size()) + "\n";
     }
-    return seen + "script: " + ReadFile(dir.file("cm_record.cfg")).substr(0, 22);
+    return steps + "script: " + ReadFile(dir.file("cm_record.cfg")).substr(0, 22);
   });
   const std::string unable = "Unable to write to " + SettingsFile() + ".\n";
   EXPECT_EQ(seen, "PLUS: " + unable + "  replies: 1\nSTATUS:   replies: 1\nNAME=cup: " + unable +
