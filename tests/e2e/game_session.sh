@@ -32,7 +32,7 @@ end_game() {
 }
 
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
     2>"$artifacts/$test_name.xvfb.log" &
   pids="$pids $!"
   wait_for test -s "$work/display" || fail "Xvfb did not start (see $test_name.xvfb.log)"

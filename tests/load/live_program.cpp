@@ -89,7 +89,7 @@ VirtualDisplay::VirtualDisplay() {
   }
   // Xvfb picks a free display number and writes it to the descriptor given.
   server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      kXvfb, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+      kXvfb, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
   const auto number = server_->WaitForLine("", kStartTimeoutMs);
   if (!number) throw std::runtime_error("Xvfb did not start");
   name_ = ":" + *number;

@@ -23,8 +23,11 @@ make_work_folder() {  # artifacts-folder
   pids=""
   trap cleanup EXIT
 }
+# Waits for what it ends: an X server still exiting when the next test starts its own can
+# remove that one's socket file, and the next test's clients then find no display.
 cleanup() {
   for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 

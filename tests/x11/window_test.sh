@@ -28,7 +28,9 @@ make_work_folder "$artifacts"
 # The program keeps its settings beside itself: run a copy, never the build tree's.
 cp "$program" "$work/reelwright"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+# -noreset: the server would otherwise reset when its last client leaves (xdpyinfo below),
+# and refuse the next one for that moment.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
   2>"$artifacts/window_test.xvfb.log" &
 pids="$pids $!"
 wait_for test -s "$work/display" || fail "Xvfb did not start (see window_test.xvfb.log)"
