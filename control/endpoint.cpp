@@ -97,8 +97,9 @@ std::optional<Bytes> ControlEndpoint::ReceiveCommand() {
 }
 
 bool ControlEndpoint::DatagramWaiting() const {
-  return IsOpen() &&
-         (DataWaiting(socket_->Handle()) || (readWatch6_ && DataWaiting(socket6_->Handle())));
+  if (!IsOpen()) return false;
+  const NativeSocket listeners[] = {socket_->Handle(), readWatch6_ ? socket6_->Handle() : 0};
+  return DataWaiting(std::span(listeners, readWatch6_ ? 2 : 1));
 }
 
 void ControlEndpoint::SetConsoleDestination(std::uint16_t port, bool toSender) {

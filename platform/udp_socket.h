@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/ports.h"
 
@@ -49,7 +50,8 @@ class UdpSocket {
 // "Error %d (%s) " + action, with the description of the error number.
 Bytes SocketErrorMessage(int error, const char* action);
 
-// True when a datagram waits on the socket now; never blocks.
-bool DataWaiting(NativeSocket socket);
+// True when a datagram waits now on any of the sockets (at most two), in one look; never
+// blocks.
+bool DataWaiting(std::span<const NativeSocket> sockets);
 
 }  // namespace rlwt

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -69,7 +71,7 @@ void UdpSocket::Bind(std::uint16_t port) {
 }
 
 std::optional<ReceivedDatagram> UdpSocket::ReceiveFrom(char* buffer, std::size_t room) {
-  sockaddr_storage sender{};
+  sockaddr_storage sender;  // filled by recvfrom; zeroing its 128 bytes costs every datagram
   socklen_t senderSize = sizeof sender;
   // MSG_TRUNC makes the result the datagram's whole length, so one that did not fit shows.
   const ssize_t length =
@@ -96,9 +98,13 @@ void UdpSocket::SendToLoopback(std::uint16_t port, const char* data, std::size_t
   SendDatagram(fd_, destination.Get(), destination.size, data, size);
 }
 
-bool DataWaiting(NativeSocket socket) {
-  pollfd probe{socket, POLLIN, 0};
-  return ::poll(&probe, 1, 0) == 1 && (probe.revents & POLLIN);
+bool DataWaiting(std::span<const NativeSocket> sockets) {
+  std::array<pollfd, 2> probes{};
+  const std::size_t count = std::min(sockets.size(), probes.size());
+  for (std::size_t i = 0; i < count; ++i) probes[i] = {sockets[i], POLLIN, 0};
+  if (::poll(probes.data(), count, 0) <= 0) return false;
+  return std::any_of(probes.begin(), probes.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const pollfd& probe) { return (probe.revents & POLLIN) != 0; });
 }
 
 std::uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }

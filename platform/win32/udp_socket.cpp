@@ -132,12 +132,12 @@ void UdpSocket::SendToLoopback(std::uint16_t port, const char* data, std::size_t
   SendDatagram(fd_, destination.Get(), destination.size, data, size);
 }
 
-bool DataWaiting(NativeSocket socket) {
+bool DataWaiting(std::span<const NativeSocket> sockets) {
   fd_set readable;
   FD_ZERO(&readable);
-  FD_SET(static_cast<SOCKET>(socket), &readable);
+  for (const NativeSocket socket : sockets) FD_SET(static_cast<SOCKET>(socket), &readable);
   timeval now{0, 0};
-  return ::select(0, &readable, nullptr, nullptr, &now) == 1;
+  return ::select(0, &readable, nullptr, nullptr, &now) > 0;
 }
 
 std::uint16_t UdpSocket::LocalPort() const { return BoundPort(fd_); }

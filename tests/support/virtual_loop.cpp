@@ -82,7 +82,7 @@ int VirtualLoop::PumpSockets() {
     for (std::uint64_t id : ids) {
       auto watch = watches_.find(id);
       if (watch == watches_.end()) continue;
-      if (DataWaiting(watch->second.first)) {
+      if (DataWaiting(std::span(&watch->second.first, 1))) {
         std::function<void()> onReadable = watch->second.second;
         onReadable();
         ++delivered;
