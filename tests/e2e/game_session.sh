@@ -31,22 +31,6 @@ end_game() {
   [ ! -e "$log" ] || cp "$log" "$artifacts/$case.qconsole.log"
 }
 
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$artifacts/$test_name.xvfb.log" &
-  pids="$pids $!"
-  wait_for test -s "$work/display" || fail "Xvfb did not start (see $test_name.xvfb.log)"
-  DISPLAY=:$(cat "$work/display")
-  export DISPLAY
-  wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
-  # Under AddressSanitizer: libxkbcommon-x11 calls strndup on names that are counted, not
-  # terminated, which the strict string checks take for an overflow.
-  if [ -n "${ASAN_OPTIONS:-}" ]; then
-    ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-    export ASAN_OPTIONS
-  fi
-}
-
 # A game folder: the made-up data in id1/, and qw/ with the demo folder (no game makes it).
 # The console log, qw/qconsole.log, is $log.
 make_game_folder() {  # folder

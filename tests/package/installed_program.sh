@@ -12,19 +12,7 @@ set -eu
 version=$1
 program=/usr/bin/reelwright
 
-fail() {
-  echo "installed_program: FAILED: $*" >&2
-  exit 1
-}
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-  tries=100
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../support/x11.sh"
 
 home=$(mktemp -d)
 pids=""

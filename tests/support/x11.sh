@@ -1,5 +1,6 @@
-# Shell helpers of the black-box tests that drive the real program on an X display:
-# tests/x11 (Xvfb and a window manager) and the Windows edition's smoke test under Wine.
+# Shell helpers of the black-box tests that drive the real program: tests/x11 (Xvfb and a
+# window manager), the game clients in tests/e2e, the Windows edition's smoke test under
+# Wine, and the installed package's program.
 # Sourced after `set -eu`.
 # shellcheck shell=sh
 
@@ -39,6 +40,26 @@ wait_for() {
     [ "$tries" -gt 0 ] || return 1
     sleep 0.1
   done
+}
+
+# An X server of the test's own on a 1024x768 screen, with the Xvfb options given (-dpi 96);
+# DISPLAY names it and its log is $artifacts/<test>.xvfb.log. -noreset: the server would
+# otherwise reset when its last client leaves (xdpyinfo here) and refuse the next one for
+# that moment.
+start_xvfb() {  # [Xvfb options]
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$work/display" \
+    2>"$artifacts/$test_name.xvfb.log" &
+  pids="$pids $!"
+  wait_for test -s "$work/display" || fail "Xvfb did not start (see $test_name.xvfb.log)"
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
+  wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+  # Under AddressSanitizer: libxkbcommon-x11 calls strndup on names that are counted, not
+  # terminated, which the strict string checks take for an overflow.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+    export ASAN_OPTIONS
+  fi
 }
 
 # A visible window by its exact name (xdotool matches without regard to case: the main

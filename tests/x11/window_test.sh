@@ -28,26 +28,12 @@ make_work_folder "$artifacts"
 # The program keeps its settings beside itself: run a copy, never the build tree's.
 cp "$program" "$work/reelwright"
 
-# -noreset: the server would otherwise reset when its last client leaves (xdpyinfo below),
-# and refuse the next one for that moment.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
-  2>"$artifacts/window_test.xvfb.log" &
-pids="$pids $!"
-wait_for test -s "$work/display" || fail "Xvfb did not start (see window_test.xvfb.log)"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-wait_for xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+start_xvfb -dpi 96
 
 openbox --sm-disable >"$artifacts/window_test.openbox.log" 2>&1 &
 pids="$pids $!"
 wait_for wmctrl -m || fail "Openbox did not start (see window_test.openbox.log)"
 
-# Under AddressSanitizer: libxkbcommon-x11 calls strndup on names that are counted, not
-# terminated, which the strict string checks take for an overflow.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-  ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-  export ASAN_OPTIONS
-fi
 # timeout ends a program that would not close (status 124) and passes on its status.
 (cd "$work" && exec timeout 60 ./reelwright) 2>"$artifacts/window_test.reelwright.log" &
 program_pid=$!
